@@ -1,0 +1,70 @@
+#include "love_action.h"
+
+#include "form.h"
+#include "love_measure.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QString faultMessage(MeasureFault fault)
+{
+    switch (fault) {
+    case MeasureFault::DivisionByZero:
+        return QStringLiteral("The lover's name has no width, so there is no love measure.");
+    case MeasureFault::InvalidOperation:
+        return QStringLiteral("The names have no width, so there is no love measure.");
+    case MeasureFault::Overflow:
+        return QStringLiteral("The love measure is too large to show.");
+    case MeasureFault::Underflow:
+        return QStringLiteral("The love measure is too small to show.");
+    case MeasureFault::None:
+        break;
+    }
+    return {};
+}
+
+// Window-modal and closed by Enter or Esc; focus goes back to where it was.
+void tellUser(Form &form, MeasureFault fault)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, form.windowTitle(), faultMessage(fault),
+                                QMessageBox::Ok, &form);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setEscapeButton(QMessageBox::Ok);
+    box->open();
+}
+
+} // namespace
+
+void calculateLoveMeasure(Form &form, const TextWidthFunction &textWidth)
+{
+    const auto *firstName = form.control<QLineEdit>(QStringLiteral("Text1"));
+    const auto *secondName = form.control<QLineEdit>(QStringLiteral("Text2"));
+    auto *result = form.control<QLabel>(QStringLiteral("Label1"));
+    if (!firstName || !secondName || !result)
+        return;
+
+    const float firstWidth = textWidth(firstName->text());
+    const float secondWidth = textWidth(secondName->text());
+    const LoveMeasure measure = computeLoveMeasure(firstWidth, secondWidth);
+    if (!measure.isValid()) {
+        tellUser(form, measure.fault);
+        return;
+    }
+    result->setText(formatLoveMeasure(measure.value, QLocale()));
+}
+
+void attachLoveAction(Form &form, TextWidthFunction textWidth)
+{
+    auto *button = form.control<QPushButton>(QStringLiteral("Command1"));
+    if (!button)
+        return;
+    if (!textWidth)
+        textWidth = [&form](const QString &text) { return form.textWidth(text); };
+    QObject::connect(button, &QPushButton::clicked, &form,
+                     [&form, textWidth] { calculateLoveMeasure(form, textWidth); });
+}

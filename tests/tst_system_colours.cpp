@@ -1,0 +1,147 @@
+#include "form_builder.h"
+#include "label_control.h"
+#include "system_colours.h"
+#include "window_description.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QTest>
+
+#include <memory>
+
+// Colour references resolved through the desktop's palette, followed live, and the fallback
+// for schemes that would draw a label's text in its own background colour.
+class TestSystemColours : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void standardPaletteIsBlackAndWhite();
+    void plainRgbValues();
+    void contrastRatios_data();
+    void contrastRatios();
+    void labelsFollowPaletteChange_data();
+    void labelsFollowPaletteChange();
+
+private:
+    QColor pixelAtLabel(const QImage &shot, const QWidget *label) const;
+};
+
+namespace {
+
+QPalette darkPalette()
+{
+    // The usual dark scheme: light text everywhere, so button text and highlighted text are
+    // both light.
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    dark.setColor(QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
+    return dark;
+}
+
+QPalette readableCustomPalette()
+{
+    QPalette custom = QApplication::style()->standardPalette();
+    custom.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
+    custom.setColor(QPalette::HighlightedText, QColor(0xff, 0xff, 0x00));
+    custom.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
+    return custom;
+}
+
+} // namespace
+
+void TestSystemColours::cleanup()
+{
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+void TestSystemColours::standardPaletteIsBlackAndWhite()
+{
+    const QPalette standard = QApplication::style()->standardPalette();
+    QCOMPARE(resolveColour(SystemColour::menuText, standard, standard), QColor(Qt::black));
+    QCOMPARE(resolveColour(SystemColour::highlightText, standard, standard), QColor(Qt::white));
+    QCOMPARE(resolveColour(SystemColour::buttonText, standard, standard), QColor(Qt::black));
+}
+
+void TestSystemColours::plainRgbValues()
+{
+    // Windows order: 0x00BBGGRR.
+    const QPalette standard = QApplication::style()->standardPalette();
+    QCOMPARE(resolveColour(0x00336699, standard, standard), QColor(0x99, 0x66, 0x33));
+}
+
+void TestSystemColours::contrastRatios_data()
+{
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::addColumn<double>("ratio");
+
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("same colour") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 1.0;
+    QTest::newRow("#777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.478;
+}
+
+void TestSystemColours::contrastRatios()
+{
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    QFETCH(double, ratio);
+    QVERIFY(qAbs(contrastRatio(first, second) - ratio) < 0.001);
+    QVERIFY(qAbs(contrastRatio(second, first) - ratio) < 0.001);
+}
+
+QColor TestSystemColours::pixelAtLabel(const QImage &shot, const QWidget *label) const
+{
+    // The top-right corner of every label lies beyond its caption.
+    return shot.pixelColor(label->geometry().topRight() - QPoint(1, -1));
+}
+
+void TestSystemColours::labelsFollowPaletteChange_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QColor>("labelBackground");
+    QTest::addColumn<QColor>("labelText");
+    QTest::addColumn<QColor>("window");
+
+    QTest::newRow("standard") << QApplication::style()->standardPalette() << QColor(Qt::black)
+                              << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("readable custom colours are followed")
+        << readableCustomPalette() << QColor(0x00, 0x00, 0x80) << QColor(0xff, 0xff, 0x00)
+        << QColor(0x20, 0x20, 0x20);
+    QTest::newRow("dark falls back to black and white")
+        << darkPalette() << QColor(Qt::black) << QColor(Qt::white) << QColor(0xee, 0xee, 0xee);
+}
+
+void TestSystemColours::labelsFollowPaletteChange()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, labelBackground);
+    QFETCH(QColor, labelText);
+    QFETCH(QColor, window);
+
+    const auto form = buildForm(windowDescription());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *label = form->control<LabelControl>(QStringLiteral("Label1"));
+    label->setText(QStringLiteral("100"));
+
+    QApplication::setPalette(palette); // while the window is open
+    QCOMPARE(label->colours().background, labelBackground);
+    QCOMPARE(label->colours().text, labelText);
+    const QImage shot = form->grab().toImage();
+    QCOMPARE(pixelAtLabel(shot, label), labelBackground);
+    QCOMPARE(shot.pixelColor(form->width() - 2, form->height() - 2), window);
+    bool textDrawn = false;
+    const QRect area = label->geometry();
+    for (int y = area.top(); y <= area.bottom() && !textDrawn; ++y)
+        for (int x = area.left(); x <= area.right() && !textDrawn; ++x)
+            textDrawn = shot.pixelColor(x, y) == labelText;
+    QVERIFY(textDrawn);
+}
+
+QTEST_MAIN(TestSystemColours)
+#include "tst_system_colours.moc"

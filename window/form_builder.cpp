@@ -1,0 +1,82 @@
+#include "form_builder.h"
+
+#include "fonts.h"
+#include "label_control.h"
+#include "picture_control.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QRect toPixels(const TwipsRect &rect)
+{
+    return QRect(rect.left / twipsPerPixel, rect.top / twipsPerPixel, rect.width / twipsPerPixel,
+                 rect.height / twipsPerPixel);
+}
+
+QWidget *createControl(const ControlRecord &record, Form *form)
+{
+    const QString caption = toQString(record.caption);
+    switch (record.kind) {
+    case ControlKind::TextBox: {
+        auto *box = new QLineEdit(caption, form);
+        box->setMaxLength(std::numeric_limits<int>::max());
+        return box;
+    }
+    case ControlKind::PushButton: {
+        auto *button = new QPushButton(caption, form);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case ControlKind::Label:
+        return new LabelControl(caption, record.background, record.textColour, form);
+    case ControlKind::Picture:
+        return new PictureControl(toQString(record.picture), form);
+    case ControlKind::Window:
+        break;
+    }
+    return nullptr;
+}
+
+void applyWindowRecord(const ControlRecord &record, Form &form)
+{
+    form.setObjectName(toQString(record.name));
+    form.setWindowTitle(toQString(record.caption));
+    form.resize(toPixels(record.rect).size());
+    if (record.font.isSet())
+        form.setFont(fontFor(record.font));
+}
+
+} // namespace
+
+std::unique_ptr<Form> buildForm(std::span<const ControlRecord> description)
+{
+    const ControlRecord &windowRecord = description.front();
+    auto form = std::make_unique<Form>(windowRecord);
+    applyWindowRecord(windowRecord, *form);
+    // Focus starts on the first control that takes it; Tab follows the description's order.
+    QWidget *firstFocus = nullptr;
+    for (const ControlRecord &record : description.subspan(1)) {
+        QWidget *control = createControl(record, form.get());
+        if (!control)
+            continue;
+        control->setObjectName(toQString(record.name));
+        control->setGeometry(toPixels(record.rect));
+        if (record.font.isSet())
+            control->setFont(fontFor(record.font));
+        if (!firstFocus && (control->focusPolicy() & Qt::TabFocus))
+            firstFocus = control;
+    }
+    if (firstFocus)
+        firstFocus->setFocus(Qt::OtherFocusReason);
+    return form;
+}
