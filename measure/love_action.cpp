@@ -1,9 +1,9 @@
 #include "love_action.h"
 
 #include "form.h"
+#include "label_control.h"
 #include "love_measure.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -44,7 +44,7 @@ void calculateLoveMeasure(Form &form, const TextWidthFunction &textWidth)
 {
     const auto *firstName = form.control<QLineEdit>(QStringLiteral("Text1"));
     const auto *secondName = form.control<QLineEdit>(QStringLiteral("Text2"));
-    auto *result = form.control<QLabel>(QStringLiteral("Label1"));
+    auto *result = form.control<LabelControl>(QStringLiteral("Label1"));
     if (!firstName || !secondName || !result)
         return;
 
@@ -55,7 +55,7 @@ void calculateLoveMeasure(Form &form, const TextWidthFunction &textWidth)
         tellUser(form, measure.fault);
         return;
     }
-    result->setText(formatLoveMeasure(measure.value, QLocale()));
+    result->setCaption(formatLoveMeasure(measure.value, QLocale()));
 }
 
 void attachLoveAction(Form &form, TextWidthFunction textWidth)

@@ -1,7 +1,6 @@
 #include "love_measure.h"
 
 #include <QLocale>
-
 #include <cmath>
 
 // The faults are found by testing operands and results rather than the floating-point status

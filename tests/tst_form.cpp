@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 // The window as the user gets it: built from the description, with the action attached.
@@ -40,7 +39,10 @@ private Q_SLOTS:
     void wideResultIsCutOff();
 
 private:
-    QLineEdit *text(const char *name) const { return m_form->control<QLineEdit>(QLatin1String(name)); }
+    QLineEdit *text(const char *name) const
+    {
+        return m_form->control<QLineEdit>(QLatin1String(name));
+    }
     QPushButton *button() const { return m_form->control<QPushButton>(QStringLiteral("Command1")); }
     QLabel *result() const { return m_form->control<QLabel>(QStringLiteral("Label1")); }
     QString calculate(const QString &first, const QString &second);
@@ -173,10 +175,14 @@ void TestForm::click_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
 
-    QTest::newRow("two names") << "Romeo" << "Juliet";
-    QTest::newRow("letter case") << "romeo" << "ROMEO";
-    QTest::newRow("leading space") << " Romeo" << "Romeo";
-    QTest::newRow("narrow and wide letters") << "iiiii" << "WWWWW";
+    QTest::newRow("two names") << "Romeo"
+                               << "Juliet";
+    QTest::newRow("letter case") << "romeo"
+                                 << "ROMEO";
+    QTest::newRow("leading space") << " Romeo"
+                                   << "Romeo";
+    QTest::newRow("narrow and wide letters") << "iiiii"
+                                             << "WWWWW";
 }
 
 void TestForm::click()
@@ -200,14 +206,17 @@ void TestForm::spacePressesFocusedButton()
     text("Text2")->setText(QStringLiteral("Isolde"));
     button()->setFocus();
     QTest::keyClick(button(), Qt::Key_Space);
-    QCOMPARE(result()->text(), expectedMeasure(QStringLiteral("Tristan"), QStringLiteral("Isolde")));
+    QCOMPARE(result()->text(),
+             expectedMeasure(QStringLiteral("Tristan"), QStringLiteral("Isolde")));
     QCOMPARE(QApplication::focusWidget(), button());
 }
 
 void TestForm::swappedNamesInvert()
 {
-    const double forward = QLocale().toDouble(calculate(QStringLiteral("Ann"), QStringLiteral("Maximilian")));
-    const double backward = QLocale().toDouble(calculate(QStringLiteral("Maximilian"), QStringLiteral("Ann")));
+    const double forward =
+        QLocale().toDouble(calculate(QStringLiteral("Ann"), QStringLiteral("Maximilian")));
+    const double backward =
+        QLocale().toDouble(calculate(QStringLiteral("Maximilian"), QStringLiteral("Ann")));
     QVERIFY(forward < 100 && backward > 100); // nothing caps a measure above 100
     QVERIFY(qAbs(forward * backward - 10000) < 10000 * 1e-6);
 }

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QTest>
-
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -71,8 +70,8 @@ void TestLoveMeasure::faults_data()
     QTest::newRow("FLT_MAX/1 overflows as a float") << FLT_MAX << 1.f << MeasureFault::Overflow;
     QTest::newRow("FLT_MAX/denormal overflows as a float")
         << FLT_MAX << std::numeric_limits<float>::denorm_min() << MeasureFault::Overflow;
-    QTest::newRow("rounds to zero") << std::numeric_limits<float>::denorm_min() << FLT_MAX
-                                    << MeasureFault::Underflow;
+    QTest::newRow("rounds to zero")
+        << std::numeric_limits<float>::denorm_min() << FLT_MAX << MeasureFault::Underflow;
     QTest::newRow("valid") << 1.f << 1.f << MeasureFault::None;
     QTest::newRow("large that fits") << 1e36f << 1.f << MeasureFault::None;
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTest>
-
 #include <memory>
 
 // Colour references resolved through the desktop's palette, followed live, and the fallback

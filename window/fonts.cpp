@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QResource>
-
 #include <array>
 
 namespace {
@@ -70,9 +69,8 @@ QFont fontFor(const FontSetting &setting)
     if (!setting.isSet())
         return font;
     const QString face = toQString(setting.face);
-    const QString standIn = QFontDatabase::hasFamily(face)
-                                ? QString()
-                                : standInFamily(setting.face, setting.weight);
+    const QString standIn =
+        QFontDatabase::hasFamily(face) ? QString() : standInFamily(setting.face, setting.weight);
     font.setFamilies({standIn.isEmpty() ? face : standIn});
     font.setPointSizeF(setting.pointSize);
     font.setWeight(QFont::Weight(int(setting.weight)));

@@ -3,12 +3,27 @@
 #include "system_colours.h"
 #include "text_width.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace {
+
+// A plain top-level widget reads as a filler to assistive technology; Form1 is a window.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Form") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 Form::Form(const ControlRecord &record) : m_background(record.background)
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleForm), true);
+    Q_UNUSED(accessibleAsWindow);
     // Everything beyond the controls shows the window's colour, so paint it ourselves.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

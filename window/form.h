@@ -11,8 +11,7 @@ class Form : public QWidget
 public:
     explicit Form(const ControlRecord &record);
 
-    template <typename Control = QWidget>
-    Control *control(const QString &name) const
+    template <typename Control = QWidget> Control *control(const QString &name) const
     {
         return findChild<Control *>(name, Qt::FindDirectChildrenOnly);
     }

@@ -6,7 +6,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <limits>
 
 namespace {
@@ -39,8 +38,11 @@ QWidget *createControl(const ControlRecord &record, Form *form)
     }
     case ControlKind::Label:
         return new LabelControl(caption, record.background, record.textColour, form);
-    case ControlKind::Picture:
-        return new PictureControl(toQString(record.picture), form);
+    case ControlKind::Picture: {
+        auto *picture = new PictureControl(toQString(record.picture), form);
+        picture->setAccessibleDescription(toQString(record.description));
+        return picture;
+    }
     case ControlKind::Window:
         break;
     }
@@ -75,6 +77,13 @@ std::unique_ptr<Form> buildForm(std::span<const ControlRecord> description)
             control->setFont(fontFor(record.font));
         if (!firstFocus && (control->focusPolicy() & Qt::TabFocus))
             firstFocus = control;
+    }
+    // A prompt names its control for assistive technology once both exist.
+    for (const ControlRecord &record : description) {
+        if (record.promptFor.empty())
+            continue;
+        if (auto *prompt = form->control<QLabel>(toQString(record.name)))
+            prompt->setBuddy(form->control(toQString(record.promptFor)));
     }
     if (firstFocus)
         firstFocus->setFocus(Qt::OtherFocusReason);

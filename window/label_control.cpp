@@ -2,11 +2,11 @@
 
 #include "system_colours.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyle>
 
-LabelControl::LabelControl(const QString &caption, Colour background, Colour text,
-                           QWidget *parent)
+LabelControl::LabelControl(const QString &caption, Colour background, Colour text, QWidget *parent)
     : QLabel(caption, parent), m_background(background), m_text(text)
 {
     setTextFormat(Qt::PlainText);
@@ -20,6 +20,13 @@ LabelColours LabelControl::colours() const
         m_background ? desktopColour(m_background) : palette().color(QPalette::Window);
     const QColor text = m_text ? desktopColour(m_text) : palette().color(QPalette::WindowText);
     return readableLabelColours(background, text);
+}
+
+void LabelControl::setCaption(const QString &caption)
+{
+    setText(caption);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void LabelControl::paintEvent(QPaintEvent *)

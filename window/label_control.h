@@ -16,6 +16,10 @@ public:
 
     LabelColours colours() const;
 
+    // Shows a new caption at once and tells assistive technology that the label's name, which is
+    // its text, has changed.
+    void setCaption(const QString &caption);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -2,14 +2,14 @@
 
 #include <QPainter>
 
-PictureControl::PictureControl(const QString &resource, QWidget *parent)
-    : QWidget(parent), m_picture(resource, "JPEG")
+PictureControl::PictureControl(const QString &resource, QWidget *parent) : QLabel(parent)
 {
+    setPixmap(QPixmap(resource, "JPEG"));
 }
 
 void PictureControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QPointF(0, 0), m_picture);
+    painter.drawPixmap(QPointF(0, 0), pixmap());
 }

@@ -7,6 +7,7 @@
 // The window is data: one record per control, read once when the window is built.
 // Records are listed back to front: each control is drawn above the records before it,
 // and the controls that take the keyboard focus get it in the order they are listed.
+// Labels and pictures come first, so the text boxes and the button are drawn above them all.
 
 enum class ControlKind
 {
@@ -63,7 +64,9 @@ struct ControlRecord
     Colour background = noColour;
     Colour textColour = noColour;
     FontSetting font;
-    std::string_view picture; // resource path of a JPEG, pictures only
+    std::string_view picture;     // resource path of a JPEG, pictures only
+    std::string_view promptFor;   // labels: the control this label names for assistive technology
+    std::string_view description; // pictures: what the picture shows, for assistive technology
 };
 
 inline constexpr int twipsPerPixel = 15;

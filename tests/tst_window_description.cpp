@@ -1,0 +1,243 @@
+#include "fonts.h"
+#include "form_builder.h"
+#include "label_control.h"
+#include "picture_control.h"
+#include "system_colours.h"
+#include "window_description.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(ControlKind)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+const ControlRecord *findRecord(const QString &name)
+{
+    for (const ControlRecord &record : windowDescription())
+        if (toQString(record.name) == name)
+            return &record;
+    return nullptr;
+}
+
+} // namespace
+
+// The window as declared, and as built and drawn from that declaration.
+class TestWindowDescription : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void records_data();
+    void records();
+    void stackingOrder();
+    void promptOverlapsBannerFromAbove();
+    void captionsFitTheirLabels();
+    void labelsAreWhiteOnBlack();
+    void picturesAtNaturalSize_data();
+    void picturesAtNaturalSize();
+
+private:
+    std::unique_ptr<Form> m_form;
+    QImage m_shot;
+};
+
+void TestWindowDescription::initTestCase()
+{
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    m_form = buildForm(windowDescription());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_shot = m_form->grab().toImage();
+}
+
+void TestWindowDescription::records_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ControlKind>("kind");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<uint>("background");
+    QTest::addColumn<uint>("text");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("weight");
+
+    using enum ControlKind;
+    const uint menuText = 0x80000007, highlightText = 0x8000000E, buttonText = 0x80000012;
+    auto row = [](const char *name) -> QTestData & {
+        return QTest::newRow(name) << QString::fromLatin1(name);
+    };
+    row("Form1") << Window << QRect(0, 0, 8475, 9495) << "Love calculator" << menuText << 0u << ""
+                 << 0.0 << 400;
+    row("Text1") << TextBox << QRect(1080, 2040, 6015, 495) << "" << 0u << 0u << "" << 0.0 << 400;
+    row("Text2") << TextBox << QRect(1080, 3000, 6015, 495) << "" << 0u << 0u << "" << 0.0 << 400;
+    row("Command1") << PushButton << QRect(2280, 3840, 3015, 735) << "Calculate" << 0u << 0u
+                    << "Comic Sans MS" << 14.25 << 700;
+    row("Label1") << Label << QRect(3720, 5280, 1575, 495) << "" << buttonText << highlightText
+                  << "Trebuchet MS" << 14.25 << 700;
+    row("Image1") << Picture << QRect(840, 120, 7305, 1695) << "" << 0u << 0u << "" << 0.0 << 400;
+    row("Label3") << Label << QRect(1080, 1680, 2415, 255) << "Your name" << buttonText
+                  << highlightText << "Segoe Print" << 9.75 << 700;
+    row("Label5") << Label << QRect(1080, 2640, 2175, 255) << "Lover's name" << menuText
+                  << highlightText << "Segoe Print" << 9.75 << 700;
+    row("Label6") << Label << QRect(120, 5280, 3495, 375) << "Your love measure is" << buttonText
+                  << highlightText << "Verdana" << 14.25 << 700;
+    row("Image2") << Picture << QRect(4680, 6720, 3480, 2160) << "" << 0u << 0u << "" << 0.0 << 400;
+    row("Label2") << Label << QRect(6240, 8880, 2175, 375) << "Made by Olwentharis" << buttonText
+                  << highlightText << "Segoe Print" << 8.25 << 400;
+}
+
+void TestWindowDescription::records()
+{
+    QFETCH(QString, name);
+    QFETCH(ControlKind, kind);
+    QFETCH(QRect, twips);
+    QFETCH(QString, caption);
+    QFETCH(uint, background);
+    QFETCH(uint, text);
+    QFETCH(QString, face);
+    QFETCH(double, points);
+    QFETCH(int, weight);
+
+    const ControlRecord *record = findRecord(name);
+    QVERIFY(record);
+    QCOMPARE(record->kind, kind);
+    QCOMPARE(QRect(record->rect.left, record->rect.top, record->rect.width, record->rect.height),
+             twips);
+    QCOMPARE(toQString(record->caption), caption);
+    QCOMPARE(record->background, background);
+    QCOMPARE(record->textColour, text);
+    QCOMPARE(toQString(record->font.face), face);
+    QCOMPARE(record->font.pointSize, points);
+    QCOMPARE(int(record->font.weight), weight);
+
+    // As built: twips at 15 to the pixel, the face or its stand-in at the exact size.
+    QWidget *widget = name == QLatin1String("Form1") ? m_form.get() : m_form->control(name);
+    QVERIFY(widget);
+    const QRect pixels(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    if (kind == ControlKind::Window)
+        QCOMPARE(widget->size(), pixels.size());
+    else
+        QCOMPARE(widget->geometry(), pixels);
+    if (face.isEmpty()) {
+        QCOMPARE(widget->font(), QApplication::font());
+        return;
+    }
+    const QFontInfo resolved(widget->font());
+    const QString standIn = standInFamily(record->font.face, record->font.weight);
+    QVERIFY2(resolved.family() == face || resolved.family() == standIn,
+             qPrintable(resolved.family()));
+    QCOMPARE(widget->font().pointSizeF(), points);
+    QCOMPARE(resolved.bold(), weight == 700);
+    QVERIFY(!resolved.italic() && !widget->font().underline() && !widget->font().strikeOut());
+}
+
+void TestWindowDescription::stackingOrder()
+{
+    // Bottom to top, as the window draws its children.
+    const QStringList expected{u"Image1"_s, u"Label3"_s, u"Label5"_s, u"Label6"_s, u"Label1"_s,
+                               u"Image2"_s, u"Label2"_s, u"Text1"_s,  u"Text2"_s,  u"Command1"_s};
+    QStringList actual;
+    for (const QObject *child : m_form->children())
+        if (child->isWidgetType())
+            actual << child->objectName();
+    QCOMPARE(actual, expected);
+}
+
+void TestWindowDescription::promptOverlapsBannerFromAbove()
+{
+    // Label3's top 135 twips (9 pixels) lie on the banner's bottom edge.
+    QWidget *prompt = m_form->control(QStringLiteral("Label3"));
+    QWidget *banner = m_form->control(QStringLiteral("Image1"));
+    const QRect overlap = prompt->geometry() & banner->geometry();
+    QCOMPARE(overlap.height(), 9);
+    QCOMPARE(m_form->childAt(overlap.center()), prompt);
+    // What the window shows there is the whole label, drawn as it draws alone.
+    const QImage alone = prompt->grab().toImage().convertToFormat(m_shot.format());
+    QCOMPARE(m_shot.copy(prompt->geometry()), alone);
+}
+
+void TestWindowDescription::captionsFitTheirLabels()
+{
+    for (LabelControl *label : m_form->findChildren<LabelControl *>()) {
+        if (label->text().isEmpty())
+            continue;
+        const QFontMetricsF metrics(label->font());
+        const QRectF ink = metrics.tightBoundingRect(label->text()).translated(0, metrics.ascent());
+        const QString context = label->objectName() + QLatin1String(": ") +
+                                QString::number(metrics.horizontalAdvance(label->text()));
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(context));
+        QVERIFY2(ink.top() >= 0 && ink.bottom() <= label->height(), qPrintable(context));
+    }
+}
+
+void TestWindowDescription::labelsAreWhiteOnBlack()
+{
+    QCOMPARE(m_shot.pixelColor(m_form->width() - 1, m_form->height() - 1), QColor(Qt::black));
+    for (LabelControl *label : m_form->findChildren<LabelControl *>()) {
+        if (label->text().isEmpty())
+            continue;
+        bool white = false;
+        bool black = false;
+        const QRect area = label->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = m_shot.pixelColor(x, y);
+                QVERIFY2(pixel.red() == pixel.green() && pixel.green() == pixel.blue(),
+                         qPrintable(label->objectName()));
+                white |= pixel == Qt::white;
+                black |= pixel == Qt::black;
+            }
+        }
+        QVERIFY2(white && black, qPrintable(label->objectName()));
+    }
+}
+
+void TestWindowDescription::picturesAtNaturalSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("banner") << "Image1" << QSize(487, 113);
+    QTest::newRow("heart") << "Image2" << QSize(232, 144);
+}
+
+void TestWindowDescription::picturesAtNaturalSize()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+
+    auto *picture = m_form->control<PictureControl>(name);
+    QVERIFY(picture);
+    QCOMPARE(picture->pixmap().size(), size);
+    QCOMPARE(picture->size(), size);
+    QVERIFY(!picture->accessibleDescription().isEmpty());
+    // Pixel for pixel, wherever no control above covers the picture.
+    const QImage natural = picture->pixmap().toImage().convertToFormat(m_shot.format());
+    int shown = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QPoint inWindow = picture->mapToParent(QPoint(x, y));
+            if (m_form->childAt(inWindow) != picture)
+                continue;
+            QCOMPARE(m_shot.pixel(inWindow), natural.pixel(x, y));
+            ++shown;
+        }
+    }
+    QVERIFY(shown > size.width() * size.height() * 9 / 10);
+}
+
+QTEST_MAIN(TestWindowDescription)
+#include "tst_window_description.moc"
