@@ -22,6 +22,8 @@ private Q_SLOTS:
     void contrastRatios();
     void labelsFollowPaletteChange_data();
     void labelsFollowPaletteChange();
+    void everyLabelReadable_data();
+    void everyLabelReadable();
 
 private:
     QColor pixelAtLabel(const QImage &shot, const QWidget *label) const;
@@ -49,6 +51,20 @@ QPalette readableCustomPalette()
     custom.setColor(QPalette::HighlightedText, QColor(0xff, 0xff, 0x00));
     custom.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
     return custom;
+}
+
+// The desktop's high-contrast schemes: text in black or white on the other, highlighted text
+// the opposite way round.
+QPalette highContrastPalette(bool black)
+{
+    const QColor ground = black ? Qt::black : Qt::white;
+    const QColor ink = black ? Qt::white : Qt::black;
+    QPalette contrast(ink, ground, ink, ground, ground, ink, ink, ink, ground);
+    contrast.setColor(QPalette::ButtonText, ink);
+    contrast.setColor(QPalette::Highlight,
+                      black ? QColor(0x1a, 0xeb, 0xff) : QColor(0x37, 0x00, 0x6e));
+    contrast.setColor(QPalette::HighlightedText, ground);
+    return contrast;
 }
 
 } // namespace
@@ -140,6 +156,58 @@ void TestSystemColours::labelsFollowPaletteChange()
         for (int x = area.left(); x <= area.right() && !textDrawn; ++x)
             textDrawn = shot.pixelColor(x, y) == labelText;
     QVERIFY(textDrawn);
+}
+
+void TestSystemColours::everyLabelReadable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("standardLook");
+
+    QTest::newRow("light") << QApplication::style()->standardPalette() << true;
+    QTest::newRow("dark") << darkPalette() << false;
+    QTest::newRow("high contrast black") << highContrastPalette(true) << false;
+    QTest::newRow("high contrast white") << highContrastPalette(false) << false;
+}
+
+// On the grabbed pixels: the label's ground is its corner, its text the pixel that stands out
+// most from it.
+void TestSystemColours::everyLabelReadable()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, standardLook);
+
+    const auto form = buildForm(windowDescription());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->control<LabelControl>(QStringLiteral("Label1"))->setText(QStringLiteral("133.3333"));
+    QApplication::setPalette(palette);
+    const QImage shot = form->grab().toImage();
+    for (LabelControl *label : form->findChildren<LabelControl *>()) {
+        const QColor ground = pixelAtLabel(shot, label);
+        QColor text = ground;
+        const QRect area = label->geometry();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (contrastRatio(shot.pixelColor(x, y), ground) > contrastRatio(text, ground))
+                    text = shot.pixelColor(x, y);
+        const double ratio = contrastRatio(text, ground);
+        qInfo("%s: text %s on %s, contrast %.2f : 1", qPrintable(label->objectName()),
+              qPrintable(text.name()), qPrintable(ground.name()), ratio);
+        QVERIFY2(ratio >= minimumReadableContrast, qPrintable(label->objectName()));
+        if (standardLook) {
+            QCOMPARE(ground, QColor(Qt::black));
+            QCOMPARE(text, QColor(Qt::white));
+        } else {
+            // Where the scheme's own pair reads well, the label keeps it.
+            const LabelColours scheme{resolveColour(label == form->control(QStringLiteral("Label5"))
+                                                        ? SystemColour::menuText
+                                                        : SystemColour::buttonText,
+                                                    palette, palette),
+                                      resolveColour(SystemColour::highlightText, palette, palette)};
+            if (contrastRatio(scheme.background, scheme.text) >= minimumReadableContrast)
+                QCOMPARE(ground, scheme.background);
+        }
+    }
 }
 
 QTEST_MAIN(TestSystemColours)
