@@ -45,6 +45,8 @@ private Q_SLOTS:
     void stackingOrder();
     void promptOverlapsBannerFromAbove();
     void captionsFitTheirLabels();
+    void typicalTextsFitTheirControls_data();
+    void typicalTextsFitTheirControls();
     void labelsAreWhiteOnBlack();
     void picturesAtNaturalSize_data();
     void picturesAtNaturalSize();
@@ -182,6 +184,24 @@ void TestWindowDescription::captionsFitTheirLabels()
         QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(context));
         QVERIFY2(ink.top() >= 0 && ink.bottom() <= label->height(), qPrintable(context));
     }
+}
+
+void TestWindowDescription::typicalTextsFitTheirControls_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("button caption") << "Command1" << "Calculate";
+    for (const char *measure : {"100", "66.66666", "133.3333", "1234567", "0.0123456"})
+        QTest::newRow(measure) << "Label1" << QString::fromLatin1(measure);
+}
+
+void TestWindowDescription::typicalTextsFitTheirControls()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QWidget *widget = m_form->control(control);
+    QVERIFY(QFontMetricsF(widget->font()).horizontalAdvance(text) <= widget->width());
 }
 
 void TestWindowDescription::labelsAreWhiteOnBlack()
