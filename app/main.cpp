@@ -3,6 +3,7 @@
 #include "window_description.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int, char *argv[])
 {
@@ -11,6 +12,9 @@ int main(int, char *argv[])
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
+    QApplication::setApplicationVersion(QStringLiteral(LOVE_VERSION_TEXT));
+    QApplication::setDesktopFileName(QStringLiteral(LOVE_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/love-calculator.ico")));
 
     const auto form = buildForm(windowDescription());
     attachLoveAction(*form);

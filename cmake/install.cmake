@@ -1,0 +1,56 @@
+# What `cmake --install` puts where: the executable, and on Linux desktops its entry, AppStream
+# data, icons, manual page and documents.
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/identity.cmake)
+
+install(TARGETS love-calculator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(UNIX AND NOT APPLE)
+    set(resources ${PROJECT_SOURCE_DIR}/resources)
+    set(generated ${PROJECT_BINARY_DIR}/resources)
+
+    configure_file(${resources}/${LOVE_APP_ID}.metainfo.xml.in
+        ${generated}/${LOVE_APP_ID}.metainfo.xml @ONLY)
+    install(FILES ${resources}/${LOVE_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${generated}/${LOVE_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(size 16 32 128 256)
+        install(FILES ${resources}/icons/${size}x${size}/apps/${LOVE_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+
+    # The licences of the fonts built into the program, taken from the same files the window
+    # library builds in: the font resources are listed on its IDE target.
+    get_target_property(window_resources love_window_other_files SOURCES)
+    list(FILTER window_resources INCLUDE REGEX "^/usr/share/doc/[^/]+/copyright$")
+    list(REMOVE_DUPLICATES window_resources)
+    if(NOT window_resources)
+        message(FATAL_ERROR "No font licences found among the window library's resources")
+    endif()
+    set(LOVE_FONT_LICENCES)
+    foreach(licence IN LISTS window_resources)
+        string(REGEX REPLACE "^/usr/share/doc/([^/]+)/copyright$" "\\1" package "${licence}")
+        file(READ "${licence}" text)
+        string(APPEND LOVE_FONT_LICENCES "\n-------- Debian package ${package} --------\n\n${text}")
+    endforeach()
+    configure_file(${resources}/debian/copyright.in ${generated}/copyright @ONLY)
+    configure_file(${resources}/love-calculator.6.in ${generated}/love-calculator.6 @ONLY)
+
+    find_program(LOVE_GZIP gzip REQUIRED)
+    set(compressed)
+    foreach(file IN ITEMS ${generated}/love-calculator.6 ${resources}/debian/changelog)
+        get_filename_component(name "${file}" NAME)
+        add_custom_command(OUTPUT ${generated}/${name}.gz
+            COMMAND ${CMAKE_COMMAND} -DGZIP=${LOVE_GZIP} -DINPUT=${file}
+                -DOUTPUT=${generated}/${name}.gz -P ${CMAKE_CURRENT_LIST_DIR}/gzip.cmake
+            DEPENDS ${file} ${CMAKE_CURRENT_LIST_DIR}/gzip.cmake VERBATIM)
+        list(APPEND compressed ${generated}/${name}.gz)
+    endforeach()
+    add_custom_target(love_compressed_docs ALL DEPENDS ${compressed})
+
+    install(FILES ${generated}/love-calculator.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES ${generated}/copyright ${generated}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

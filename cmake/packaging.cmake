@@ -1,0 +1,32 @@
+# The Debian package, made by `cpack -G DEB` from what cmake/install.cmake installs.
+include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/identity.cmake)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME love-calculator)
+set(CPACK_PACKAGE_VENDOR "${LOVE_AUTHORS}")
+set(CPACK_PACKAGE_CONTACT "${LOVE_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${LOVE_HOMEPAGE}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${LOVE_SUMMARY}")
+# Lines of at most 80 characters, as dpkg shows them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Type your name and the name of the person you love, press Calculate, and"
+    "the window shows your love measure: one hundred times the width of your"
+    "name divided by the width of theirs, both measured as drawn in the"
+    "window's font.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LOVE_MAINTAINER}")
+# Not "games": that section wants the executable in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LOVE_HOMEPAGE}")
+# Libraries are found by dpkg-shlibdeps; Wayland sessions want Qt's Wayland platform too.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,117 @@
+"""Installs the build into a staging folder and checks the tree a desktop sees: exactly the
+expected files, a valid desktop entry and AppStream component that agree with each other, and
+icons of the sizes their folders name.
+
+usage: check_install.py CMAKE BUILD_DIR APP_ID VERSION_TEXT STAGING_DIR
+"""
+
+import configparser
+import os
+import pathlib
+import shutil
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def expected_files(app_id):
+    icons = [f"usr/share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in (16, 32, 128, 256)]
+    return sorted(icons + [
+        "usr/bin/love-calculator",
+        f"usr/share/applications/{app_id}.desktop",
+        f"usr/share/metainfo/{app_id}.metainfo.xml",
+        "usr/share/man/man6/love-calculator.6.gz",
+        "usr/share/doc/love-calculator/copyright",
+        "usr/share/doc/love-calculator/changelog.gz",
+    ])
+
+
+def run(command, **kwargs):
+    result = subprocess.run(command, capture_output=True, text=True, **kwargs)
+    output = (result.stdout + result.stderr).strip()
+    if output:
+        print(f"$ {' '.join(command)}\n{output}")
+    return result
+
+
+def main():
+    cmake, build_dir, app_id, version_text, staging = sys.argv[1:6]
+    root = pathlib.Path(staging)
+    shutil.rmtree(root, ignore_errors=True)
+    environment = dict(os.environ, DESTDIR=str(root))
+    install = run([cmake, "--install", build_dir, "--prefix", "/usr"], env=environment)
+    if not check(install.returncode == 0, "cmake --install failed"):
+        return report()
+
+    found = sorted(str(p.relative_to(root)) for p in root.rglob("*") if not p.is_dir())
+    expected = expected_files(app_id)
+    for path in sorted(set(expected) - set(found)):
+        failures.append(f"not installed: {path}")
+    for path in sorted(set(found) - set(expected)):
+        failures.append(f"installed but not expected: {path}")
+    if failures:
+        return report()
+    check(os.access(root / "usr/bin/love-calculator", os.X_OK), "the program is not executable")
+
+    desktop = root / f"usr/share/applications/{app_id}.desktop"
+    metainfo = root / f"usr/share/metainfo/{app_id}.metainfo.xml"
+    check(run(["desktop-file-validate", str(desktop)]).returncode == 0,
+          "desktop-file-validate failed")
+    check(run(["appstreamcli", "validate", "--no-net", "--explain", str(metainfo)]).returncode == 0,
+          "appstreamcli validate failed")
+
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(desktop, encoding="utf-8")
+    fields = entry["Desktop Entry"]
+    check(fields.get("Name") == "Love calculator", f"desktop Name {fields.get('Name')!r}")
+    check(fields.get("Exec") == "love-calculator", f"desktop Exec {fields.get('Exec')!r}")
+    check(fields.get("Icon") == app_id, f"desktop Icon {fields.get('Icon')!r}")
+    check(fields.get("Terminal") == "false", "desktop entry runs in a terminal")
+
+    component = ElementTree.parse(metainfo).getroot()
+    check(component.findtext("id") == app_id, f"metainfo id {component.findtext('id')!r}")
+    check(component.findtext("name") == "Love calculator", "metainfo name")
+    launchable = component.find("launchable")
+    check(launchable is not None and launchable.text == desktop.name,
+          "metainfo launchable is not the installed desktop entry")
+    releases = [r.get("version") for r in component.iterfind("releases/release")]
+    check(releases[:1] == [version_text], f"metainfo releases {releases}, not {version_text}")
+    check(component.find("content_rating").get("type") == "oars-1.1", "content rating")
+
+    # Each hicolor icon is a PNG of the size its folder names.
+    for n in (16, 32, 128, 256):
+        data = (root / f"usr/share/icons/hicolor/{n}x{n}/apps/{app_id}.png").read_bytes()
+        check(data[:8] == b"\x89PNG\r\n\x1a\n", f"{n}x{n} icon is not a PNG")
+        check(struct.unpack(">II", data[16:24]) == (n, n), f"{n}x{n} icon has another size")
+
+    copyright_text = (root / "usr/share/doc/love-calculator/copyright").read_text()
+    check("/usr/share/common-licenses/GPL-2" in copyright_text, "copyright names no licence")
+    check("Fonts built into the program" in copyright_text, "copyright lacks the fonts")
+    # groff's warnings go to stderr: a clean page renders with none.
+    man = subprocess.run(["man", "--warnings", "-l",
+                          str(root / "usr/share/man/man6/love-calculator.6.gz")],
+                         capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
+    check(man.returncode == 0 and "love-calculator" in man.stdout and not man.stderr,
+          f"manual page does not render cleanly: {man.stderr.strip()}")
+    return report()
+
+
+def report():
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

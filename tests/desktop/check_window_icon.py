@@ -1,0 +1,69 @@
+"""Starts the program on its own Xvfb and reads the icon its window hands the window manager:
+the 16-colour images of the .ico, not the two-colour one.
+
+usage: check_window_icon.py PROGRAM
+"""
+
+import os
+import subprocess
+import sys
+
+NAVY = 0xFF000080
+
+
+def icons(values):
+    """Splits _NET_WM_ICON (width, height, ARGB pixels, ...) into {(w, h): pixels}."""
+    found = {}
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        found[(width, height)] = values[2:2 + width * height]
+        values = values[2 + width * height:]
+    return found
+
+
+def main():
+    program = sys.argv[1]
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
+                               "-nolisten", "tcp"], pass_fds=[write_end])
+    os.close(write_end)
+    failures = []
+    client = None
+    try:
+        with os.fdopen(read_end) as pipe:
+            display = ":" + pipe.readline().strip()
+        environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        client = subprocess.Popen([program], env=environment)
+        window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Love calculator$"],
+                                env=environment, capture_output=True, text=True, check=True,
+                                timeout=60).stdout.split()[0]
+        prop = subprocess.run(["xprop", "-id", window, "-notype", "32c", "_NET_WM_ICON"],
+                              env=environment, capture_output=True, text=True,
+                              check=True).stdout
+        values = [int(v) for v in prop.split("=", 1)[1].replace(",", " ").split()]
+        found = icons(values)
+        print("window icon sizes:", sorted(found))
+        if (32, 32) not in found or (16, 16) not in found:
+            failures.append(f"window icon sizes {sorted(found)}, not 16x16 and 32x32")
+        else:
+            # Row 5 of both is the navy title bar; the two-colour image has black there.
+            for size, x in ((32, 6), (16, 4)):
+                pixel = found[(size, size)][5 * size + x]
+                if pixel != NAVY:
+                    failures.append(f"{size}x{size} title bar pixel {pixel:#010x}, not navy")
+            if found[(32, 32)][0] >> 24:
+                failures.append("the icon's corner is not transparent")
+    finally:
+        if client:
+            client.terminate()
+            client.wait(timeout=30)
+        server.terminate()
+        server.wait(timeout=30)
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
