@@ -189,7 +189,7 @@ class RunningProgram:
 
     def screenshot(self, path_or_format="ppm:-"):
         """The window's client area as X has it; returns the bytes when written to '-'."""
-        result = subprocess.run(["import", "-window", self.window_id, path_or_format],
+        result = subprocess.run(["import", "-window", self.window_id, "-depth", "8", path_or_format],
                                 capture_output=True)
         check(result.returncode == 0, f"import failed: {result.stderr.decode().strip()}")
         return result.stdout
