@@ -32,7 +32,8 @@ def pump():
 
 
 def wait_until(what, probe, timeout=WAIT_SECONDS):
-    """Polls probe() until it returns something true, and returns that."""
+    """Polls probe() until it returns something true, and returns that. `what` may be a
+    function, so that the message tells the state at the time of failing."""
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -45,6 +46,7 @@ def wait_until(what, probe, timeout=WAIT_SECONDS):
             last_error = error
         if time.monotonic() >= deadline:
             detail = f" (last error: {last_error})" if last_error else ""
+            what = what() if callable(what) else what
             raise Failure(f"timed out after {timeout:g}s waiting for {what}{detail}")
         time.sleep(0.05)
 
@@ -189,8 +191,9 @@ class RunningProgram:
 
     def screenshot(self, path_or_format="ppm:-"):
         """The window's client area as X has it; returns the bytes when written to '-'."""
-        result = subprocess.run(["import", "-window", self.window_id, "-depth", "8", path_or_format],
-                                capture_output=True)
+        result = subprocess.run(
+            ["import", "-window", self.window_id, "-depth", "8", path_or_format],
+            capture_output=True)
         check(result.returncode == 0, f"import failed: {result.stderr.decode().strip()}")
         return result.stdout
 

@@ -11,7 +11,7 @@ import sys
 
 import pyatspi
 
-from desktop import Failure, RunningProgram, check, fresh_name, text_of, wait_until, xdotool
+from desktop import Failure, RunningProgram, check, fresh_name, text_of, wait_until
 
 # (first name, second name, how Calculate is pressed, expected result or None for "as the
 # program's own measure says"). Each result differs from the one before, so Label1 changes on
@@ -60,7 +60,7 @@ def enter_name(program, box, what, name):
     program.wait_focused(box, what)
     program.key("ctrl+a", "BackSpace")
     program.type(name)
-    wait_until(f"{what} to read {name!r} (it reads {text_of(box)!r})",
+    wait_until(lambda: f"{what} to read {name!r} (it reads {text_of(box)!r})",
                lambda: text_of(box) == name)
 
 
@@ -100,7 +100,7 @@ def main():
             seen = len(changes.names)
             press_calculate(program, how)
             case = f"{first!r} and {second!r}, pressed by {how}"
-            wait_until(f"Label1 to show {expected!r} for {case} "
+            wait_until(lambda: f"Label1 to show {expected!r} for {case} "
                        f"(it shows {fresh_name(program.label1)!r})",
                        lambda: fresh_name(program.label1) == expected)
             wait_until(f"a name-changed event from Label1 for {case}",
