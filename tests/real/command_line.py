@@ -1,0 +1,116 @@
+"""The program takes no command line: started with Qt's own "-reverse -stylesheet FILE" it
+never opens FILE, and its window looks and is laid out exactly as when started bare.
+
+    command_line.py PROGRAM OUTPUT_DIR
+"""
+
+import os
+import sys
+import tempfile
+import time
+
+from desktop import (Failure, RunningProgram, check, fresh_name, read_ppm, text_of,
+                     wait_until, xdotool)
+
+# Would turn every widget red if Qt read it.
+STYLESHEET = "* { background-color: #ff0000; color: #ff0000; border: 3px solid #ff0000; }\n"
+FIRST_NAME = "Romeo"
+SECOND_NAME = "Juliet"
+
+
+def run_once(program_path, arguments, trace_path, picture_path):
+    """Starts the program under strace, waits until its window has painted, and returns what
+    it looked like and where its controls were."""
+    command = ["strace", "-f", "-qq", "-e", "trace=open,openat,openat2", "-o", trace_path,
+               program_path, *arguments]
+    program = RunningProgram(command)
+    try:
+        with open(f"/proc/{program.pid}/cmdline", "rb") as cmdline:
+            given = cmdline.read().split(b"\0")[1:-1]
+        check(given == [argument.encode() for argument in arguments],
+              f"the program was started with {given}, not {arguments}")
+        program.activate()
+        layout = {name: program.relative_extents(control)
+                  for name, control in (("Text1", program.text1), ("Text2", program.text2),
+                                        ("Command1", program.calculate),
+                                        ("Label1", program.label1))}
+        # Text in both boxes shows which side they align to, and a result shows Label1's;
+        # focus ends on the button, so no caret blinks and every pixel must hold still.
+        xdotool("mousemove", "0", "0")
+        program.wait_focused(program.text1, "Text1")
+        program.type(FIRST_NAME)
+        program.key("Tab")
+        program.wait_focused(program.text2, "Text2")
+        program.type(SECOND_NAME)
+        wait_until("the names in the boxes", lambda: (text_of(program.text1), text_of(
+            program.text2)) == (FIRST_NAME, SECOND_NAME))
+        program.key("Tab")
+        program.wait_focused(program.calculate, "Calculate")
+        program.key("space")
+        wait_until("a result in Label1", lambda: fresh_name(program.label1))
+        previous = None
+
+        def painted():
+            nonlocal previous
+            picture = read_ppm(program.screenshot())
+            settled = picture == previous and len(set(picture[2][::3])) > 1
+            previous = picture
+            if not settled:
+                time.sleep(0.1)
+            return settled
+
+        wait_until("the window to paint and settle", painted)
+        picture = previous
+        program.screenshot(picture_path)
+        status = program.close_and_wait()
+        check(status == 0, f"closing the window ended the program with status {status}")
+        return picture, layout
+    finally:
+        program.stop()
+
+
+def main():
+    program_path, output_dir = sys.argv[1:3]
+    os.makedirs(output_dir, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="love-command-line.") as scratch:
+        stylesheet = os.path.join(scratch, "everything-red.qss")
+        with open(stylesheet, "w") as file:
+            file.write(STYLESHEET)
+
+        bare_trace = os.path.join(scratch, "bare.strace")
+        given_trace = os.path.join(scratch, "given.strace")
+        bare_picture, bare_layout = run_once(
+            program_path, [], bare_trace, os.path.join(output_dir, "window-bare.png"))
+        given_picture, given_layout = run_once(
+            program_path, ["-reverse", "-stylesheet", stylesheet], given_trace,
+            os.path.join(output_dir, "window-with-arguments.png"))
+
+        with open(given_trace, errors="replace") as file:
+            trace = file.read()
+        # The trace must have seen the program's own opens, or its silence would prove nothing.
+        check("libQt6Widgets" in trace, "strace saw no open of the Qt libraries")
+        opened = [line for line in trace.splitlines() if os.path.basename(stylesheet) in line]
+        check(not opened, "the program opened the stylesheet:\n" + "\n".join(opened))
+        print("ok: the stylesheet given on the command line is never opened")
+
+    check(given_layout == bare_layout,
+          f"the layout changed with arguments: {given_layout} against {bare_layout}")
+    print(f"ok: Text1 is at x={given_layout['Text1'][0]} in the window in both runs, "
+          "the layout is not mirrored")
+
+    check(given_picture[:2] == bare_picture[:2],
+          f"the window is {given_picture[:2]} with arguments, {bare_picture[:2]} without")
+    width, height, bare = bare_picture
+    given = given_picture[2]
+    differing = sum(1 for i in range(0, len(bare), 3) if bare[i : i + 3] != given[i : i + 3])
+    check(differing == 0, f"{differing} pixels differ; see the pictures in {output_dir}")
+    print(f"ok: the {width}x{height} window looks the same with and without arguments")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)
