@@ -165,7 +165,9 @@ void TestForm::enterRunsNothing()
     QSignalSpy clicks(button(), &QPushButton::clicked);
     QTest::keyClick(focused, Qt::Key_Return);
     QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(focused, Qt::Key_Escape); // no cancel button either
     QCOMPARE(clicks.count(), 0);
+    QVERIFY(m_form->isVisible());
     QVERIFY(result()->text().isEmpty());
     QVERIFY(!openMessage());
 }

@@ -89,6 +89,18 @@ def main():
         check(pyatspi.STATE_FOCUSED not in program.text2.getState().getStates(),
               "Text2 has focus at start too")
         check(fresh_name(program.label1) == "", "Label1 shows something before any press")
+        # What a screen reader says of each control: its name and its role.
+        for control, name, role in ((program.window, "Love calculator", "frame"),
+                                    (program.text1, "Your name", "text"),
+                                    (program.text2, "Lover's name", "text"),
+                                    (program.calculate, "Calculate", "push button")):
+            check((fresh_name(control), control.getRoleName()) == (name, role),
+                  f"expected {name!r}, {role}; a screen reader reads "
+                  f"{fresh_name(control)!r}, {control.getRoleName()}")
+            print(f"ok: {name}, {role}")
+        pictures = [child for child in program.window if child.getRole() == pyatspi.ROLE_IMAGE]
+        check(len(pictures) == 2 and all(picture.description for picture in pictures),
+              f"expected two described pictures, found {[p.description for p in pictures]}")
         changes = NameChanges(program.label1)
 
         for index, ((first, second, how, _), expected) in enumerate(zip(CASES, results)):
