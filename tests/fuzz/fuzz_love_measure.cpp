@@ -1,0 +1,222 @@
+// Feeds arbitrary widths and locales through the love measure and its formatting.
+//
+// Input: the first and the second width as two 32-bit floats in the machine's byte order, then a
+// 16-bit little-endian locale index into every locale Qt knows. Short inputs are padded with
+// zero bytes, so every float (NaN, infinities, denormals, negatives, huge) and every locale can
+// be reached.
+#include "love_measure.h"
+
+#include <QList>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QString>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const QList<QLocale> &allLocales()
+{
+    static const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    return locales;
+}
+
+[[noreturn]] void fault(const char *what, float first, float second, const QLocale &locale,
+                        const QString &text = {})
+{
+    std::fprintf(stderr, "%s\n  widths %a / %a, locale %s, text \"%s\"\n", what, double(first),
+                 double(second), qPrintable(locale.name()), qPrintable(text));
+    std::abort();
+}
+
+// The quotient in more precision than the code under test uses, as an independent reference.
+long double referenceQuotient(float first, float second)
+{
+    return static_cast<long double>(first) * 100.0L / static_cast<long double>(second);
+}
+
+void checkMeasure(float first, float second, const LoveMeasure &measure, const QLocale &locale)
+{
+    if (!std::isfinite(measure.value))
+        fault("measure is not finite", first, second, locale);
+    if (std::isnan(first) || std::isnan(second)) {
+        if (measure.fault != MeasureFault::InvalidOperation)
+            fault("a NaN width is not an invalid operation", first, second, locale);
+        return;
+    }
+    if (second == 0) {
+        const MeasureFault expected =
+            first == 0 ? MeasureFault::InvalidOperation : MeasureFault::DivisionByZero;
+        if (measure.fault != expected)
+            fault("a zero second width is not the right fault", first, second, locale);
+        return;
+    }
+    if (std::isinf(first) && std::isinf(second)) {
+        if (measure.fault != MeasureFault::InvalidOperation)
+            fault("inf / inf is not an invalid operation", first, second, locale);
+        return;
+    }
+    const long double quotient = referenceQuotient(first, second);
+    const long double magnitude = std::fabs(quotient);
+    switch (measure.fault) {
+    case MeasureFault::None:
+        // One rounding to float: within half a float's relative epsilon of the exact
+        // quotient, or a denormal within half its spacing.
+        if (std::fabs(measure.value - quotient) >
+            std::max(magnitude * FLT_EPSILON / 2, static_cast<long double>(FLT_TRUE_MIN) / 2) *
+                (1 + 1e-6L))
+            fault("measure is not the rounded quotient", first, second, locale);
+        if (quotient != 0 && std::signbit(measure.value) != std::signbit(quotient))
+            fault("measure has the wrong sign", first, second, locale);
+        break;
+    case MeasureFault::Overflow:
+        if (!std::isinf(float(quotient)) && !std::isinf(first))
+            fault("overflow reported for a quotient that fits", first, second, locale);
+        break;
+    case MeasureFault::Underflow:
+        if (quotient == 0 || float(quotient) != 0)
+            fault("underflow reported for a quotient that does not round to zero", first, second,
+                  locale);
+        break;
+    case MeasureFault::InvalidOperation:
+    case MeasureFault::DivisionByZero:
+        fault("fault reported for finite, non-zero operands", first, second, locale);
+    }
+    if (!measure.isValid() && measure.value != 0)
+        fault("a fault carries a value", first, second, locale);
+}
+
+// The decimal exponent of a non-zero finite value: 10^e <= |value| < 10^(e+1).
+int decimalExponent(double value)
+{
+    const double magnitude = std::fabs(value);
+    int exponent = int(std::floor(std::log10(magnitude)));
+    if (std::pow(10.0, exponent) > magnitude)
+        --exponent;
+    else if (std::pow(10.0, exponent + 1) <= magnitude)
+        ++exponent;
+    return exponent;
+}
+
+// The text with the locale's digits, signs, decimal point and exponent symbol spelt as C does.
+QString plainNumber(const QString &text, const QLocale &locale)
+{
+    QString spelt = text;
+    if (!locale.exponential().isEmpty())
+        spelt.replace(locale.exponential(), QStringLiteral("e")); // before digits: "×10^"
+    spelt.replace(locale.negativeSign(), QStringLiteral("-"));
+    spelt.replace(locale.positiveSign(), QStringLiteral("+"));
+    spelt.replace(locale.decimalPoint(), QStringLiteral("."));
+    const uint zero = locale.zeroDigit().toUcs4().value(0);
+    QString plain;
+    for (const uint c : spelt.toUcs4()) {
+        if (c >= zero && c <= zero + 9)
+            plain += QChar(u'0' + (c - zero));
+        else
+            plain += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+    }
+    return plain;
+}
+
+bool usesSymbolQtCannotRead(const QString &text, const QLocale &locale)
+{
+    const auto unreadable = [&text](const QString &symbol, QLatin1StringView plain) {
+        return symbol != plain && text.contains(symbol);
+    };
+    return unreadable(locale.negativeSign(), QLatin1StringView("-")) ||
+           unreadable(locale.positiveSign(), QLatin1StringView("+")) ||
+           unreadable(locale.exponential(), QLatin1StringView("E"));
+}
+
+void checkText(float first, float second, float value, const QLocale &locale)
+{
+    const QString text = formatLoveMeasure(value, locale);
+    if (text.isEmpty())
+        fault("empty text", first, second, locale, text);
+    if (text.contains(QLatin1String("inf"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
+        fault("inf or nan in the text", first, second, locale, text);
+    const QString group = locale.groupSeparator();
+    if (!group.isEmpty() && text.contains(group))
+        fault("group separator in the text", first, second, locale, text);
+
+    // Significant digits: the locale's digits of the part before the exponent, from the first
+    // that is not zero.
+    const QString exponential = locale.exponential();
+    const qsizetype exponentAt = exponential.isEmpty() ? -1 : text.indexOf(exponential);
+    const QList<uint> mantissa =
+        QStringView(text).first(exponentAt < 0 ? text.size() : exponentAt).toUcs4();
+    const uint zero = locale.zeroDigit().toUcs4().value(0);
+    int significant = 0;
+    for (const uint c : mantissa) {
+        if (c < zero || c > zero + 9)
+            continue;
+        if (significant > 0 || c != zero)
+            ++significant;
+    }
+    if (significant > 7)
+        fault("more than seven significant digits", first, second, locale, text);
+
+    // Spelt the C way, the text must be a plain number; this also shows nothing else (a group
+    // separator, a space, a stray mark) is in it.
+    bool ok = false;
+    const QString plain = plainNumber(text, locale);
+    static const QRegularExpression shape(
+        QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?(e[-+][0-9]+)?$"));
+    if (!shape.match(plain).hasMatch())
+        fault("the text is not a number in the locale's symbols", first, second, locale, text);
+    const double parsedPlain = QLocale::c().toDouble(plain, &ok);
+    if (!ok)
+        fault("the text's number does not parse", first, second, locale, text);
+
+    // Qt 6.4 writes but cannot read back some locales' signs and exponent symbols: a minus
+    // that is U+2212 or carries a direction mark, "×10^", "اس". Only there its parser is
+    // excused, and the plain parse above still holds.
+    double parsed = locale.toDouble(text, &ok);
+    if (!ok) {
+        if (!usesSymbolQtCannotRead(text, locale))
+            fault("the text does not parse back in its locale", first, second, locale, text);
+        parsed = parsedPlain;
+    }
+    if (parsed != parsedPlain)
+        fault("the locale's parse and the plain parse differ", first, second, locale, text);
+    if (value == 0) {
+        if (parsed != 0)
+            fault("zero does not parse back as zero", first, second, locale, text);
+        return;
+    }
+    // Half a unit in the seventh significant digit of the value; an exact tie (9.9609375 shown
+    // as 9.960938) is allowed, so leave room for the few double roundings of the parse and of
+    // the bound itself.
+    const double tolerance = 0.5 * std::pow(10.0, decimalExponent(value) - 6) +
+                             4 * std::fabs(double(value)) * DBL_EPSILON;
+    if (!(std::fabs(parsed - double(value)) <= tolerance))
+        fault("the text is further than half a unit in its seventh digit from the value", first,
+              second, locale, text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::array<std::uint8_t, 10> bytes{};
+    std::memcpy(bytes.data(), data, std::min(size, bytes.size()));
+    float first;
+    float second;
+    std::memcpy(&first, bytes.data(), sizeof first);
+    std::memcpy(&second, bytes.data() + 4, sizeof second);
+    const QList<QLocale> &locales = allLocales();
+    const QLocale &locale = locales.at((bytes[8] | bytes[9] << 8) % locales.size());
+
+    const LoveMeasure measure = computeLoveMeasure(first, second);
+    checkMeasure(first, second, measure, locale);
+    if (measure.isValid())
+        checkText(first, second, measure.value, locale);
+    return 0;
+}
