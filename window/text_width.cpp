@@ -6,25 +6,47 @@
 namespace {
 
 // Short enough that no piece comes near the fixed-point limit, long enough that the splits
-// are rare and cost nothing next to shaping.
+// are rare and cost nothing next to shaping. Qt also cuts its own shaping runs at this length,
+// so a piece never holds a cut that is not ours.
 constexpr qsizetype pieceLength = 4096;
-constexpr qsizetype boundarySearch = 64;
+// How far either side of the cut the boundary search looks first.
+constexpr qsizetype lookAround = 64;
+
+// Letters, digits and punctuation up to U+02FF: never joined to a neighbour in a cluster.
+bool isClusterFree(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x300 && u != 0xAD);
+}
+
+// A grapheme boundary at or before `from` and after `begin` that holds whatever comes before
+// it: two cluster-free characters side by side. Otherwise `begin`, a known boundary.
+qsizetype knownBoundary(QStringView text, qsizetype begin, qsizetype from)
+{
+    for (qsizetype p = from; p > begin; --p) {
+        if (isClusterFree(text[p]) && isClusterFree(text[p - 1]))
+            return p;
+    }
+    return begin;
+}
 
 // The last grapheme boundary at or before `end`, so no cluster (emoji sequence, stacked
-// marks, surrogate pair) is cut in two.
+// marks, surrogate pair, flag) is cut in two. The search starts at a known boundary: one
+// starting anywhere else could begin inside a long cluster or pair regional indicators the
+// wrong way round, and would then report boundaries that are not there.
 qsizetype splitPoint(QStringView text, qsizetype begin, qsizetype end)
 {
-    const qsizetype windowStart = std::max(begin, end - boundarySearch);
-    const qsizetype windowEnd = std::min(text.size(), end + boundarySearch);
+    const qsizetype windowStart = knownBoundary(text, begin, std::max(begin, end - lookAround));
+    const qsizetype windowEnd = std::min(text.size(), end + lookAround);
     const QStringView window = text.sliced(windowStart, windowEnd - windowStart);
-    unsigned char buffer[2 * boundarySearch + 1];
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window.data(), int(window.size()),
-                               buffer, int(sizeof buffer));
-    finder.setPosition(int(end - windowStart));
+    unsigned char buffer[pieceLength + lookAround + 1];
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window.data(), window.size(), buffer,
+                               qsizetype(sizeof buffer));
+    finder.setPosition(end - windowStart);
     if (!finder.isAtBoundary())
         finder.toPreviousBoundary();
     const qsizetype split = windowStart + finder.position();
-    return split > begin ? split : end; // one cluster longer than the window: cut it anyway
+    return split > begin ? split : end; // one cluster longer than a piece: cut it anyway
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "form_builder.h"
+#include "text_width.h"
+#include "window_description.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+// The program's text measuring against one plain QFontMetricsF call, in the window's font,
+// reported per character so the sizes can be compared: linear means the same time per
+// character at every size.
+namespace {
+
+enum class Script
+{
+    Latin,
+    Mixed,
+};
+
+const QString &sampleText(Script script, qsizetype length)
+{
+    static std::map<std::pair<Script, qsizetype>, QString> cache;
+    QString &text = cache[{script, length}];
+    if (text.isEmpty()) {
+        // Mixed: a ZWJ emoji with a skin tone, Arabic, stacked marks, a skin-toned emoji.
+        const QString unit =
+            script == Script::Latin
+                ? QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ")
+                : QString::fromUtf8("\U0001F469\U0001F3FD\u200D\U0001F4BB "
+                                    "\u0645\u0631\u062D\u0628\u0627 e\u0301\u0302 Love "
+                                    "\U0001F44D\U0001F3FF abcd ");
+        text.reserve(length + unit.size());
+        while (text.size() < length)
+            text.append(unit);
+        text.truncate(length);
+    }
+    return text;
+}
+
+std::unique_ptr<Form> &form()
+{
+    static std::unique_ptr<Form> form;
+    return form;
+}
+
+void reportPerCharacter(benchmark::State &state, qsizetype length)
+{
+    state.SetItemsProcessed(state.iterations() * length);
+    state.counters["time_per_char"] =
+        benchmark::Counter(double(length), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
+}
+
+void horizontalAdvance(benchmark::State &state, Script script)
+{
+    const QString &text = sampleText(script, state.range(0));
+    const QFontMetricsF metrics(form()->font());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(metrics.horizontalAdvance(text));
+    reportPerCharacter(state, text.size());
+}
+
+void textWidthInPixels(benchmark::State &state, Script script)
+{
+    const QString &text = sampleText(script, state.range(0));
+    const QFontMetricsF metrics(form()->font());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textWidthInPixels(metrics, text));
+    reportPerCharacter(state, text.size());
+}
+
+void formTextWidth(benchmark::State &state, Script script)
+{
+    const QString &text = sampleText(script, state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form()->textWidth(text));
+    reportPerCharacter(state, text.size());
+}
+
+#define LOVE_TEXT_WIDTH_BENCHMARK(function, script)                                                \
+    BENCHMARK_CAPTURE(function, script, Script::script)                                            \
+        ->Arg(10)                                                                                  \
+        ->Arg(1000)                                                                                \
+        ->Arg(100'000)                                                                             \
+        ->Arg(1'000'000)                                                                           \
+        ->Unit(benchmark::kMicrosecond)
+
+LOVE_TEXT_WIDTH_BENCHMARK(horizontalAdvance, Latin);
+LOVE_TEXT_WIDTH_BENCHMARK(textWidthInPixels, Latin);
+LOVE_TEXT_WIDTH_BENCHMARK(formTextWidth, Latin);
+LOVE_TEXT_WIDTH_BENCHMARK(horizontalAdvance, Mixed);
+LOVE_TEXT_WIDTH_BENCHMARK(textWidthInPixels, Mixed);
+LOVE_TEXT_WIDTH_BENCHMARK(formTextWidth, Mixed);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    form() = buildForm(windowDescription());
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    form().reset();
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include "text_width.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <cmath>
+
+// Long texts are measured in pieces. The sums must match what the whole text measures when
+// Qt's fixed-point sum does not wrap, and must never cut a grapheme cluster.
+class TestTextWidth : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void tenMillionCharacters_data();
+    void tenMillionCharacters();
+    void aroundPieceLength_data();
+    void aroundPieceLength();
+    void clusterAcrossCut_data();
+    void clusterAcrossCut();
+
+private:
+    double advance(QStringView text) const { return m_metrics->horizontalAdvance(text.toString()); }
+
+    std::unique_ptr<QFontMetricsF> m_metrics;
+};
+
+namespace {
+
+// The length textWidthInPixels cuts at; the cases below are built around it.
+constexpr qsizetype pieceLength = 4096;
+
+QString repeated(const QString &unit, qsizetype count)
+{
+    QString text;
+    text.reserve(unit.size() * count);
+    for (qsizetype i = 0; i < count; ++i)
+        text.append(unit);
+    return text;
+}
+
+// The last grapheme boundary at or before `position`, from the whole text.
+qsizetype lastBoundary(const QString &text, qsizetype position)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    return finder.position();
+}
+
+} // namespace
+
+void TestTextWidth::initTestCase()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    m_metrics = std::make_unique<QFontMetricsF>(font);
+}
+
+void TestTextWidth::tenMillionCharacters_data()
+{
+    QTest::addColumn<QString>("unit");
+    // Each unit ends where shaping starts afresh, and its length divides the piece length, so
+    // the sum of its widths is the true width of the whole text.
+    QTest::newRow("W") << QStringLiteral("W");
+    // Emoji from the text face: colour-bitmap glyphs cost Qt tens of microseconds each, too
+    // slow for ten million characters; sequences of them are measured in clusterAcrossCut.
+    QTest::newRow("emoji, Arabic, marks, Latin")
+        << QString::fromUtf8("\U0001F600 \u2764\uFE0F \u0645\u0631\u062D\u0628\u0627 e\u0301\u0302 "
+                             "Love yo \U0001F600\U0001F601 abc");
+}
+
+void TestTextWidth::tenMillionCharacters()
+{
+    QFETCH(QString, unit);
+    QCOMPARE(pieceLength % unit.size(), 0);
+    const qsizetype count = (10'000'000 + unit.size() - 1) / unit.size();
+    const QString text = repeated(unit, count);
+    QVERIFY(text.size() >= 10'000'000);
+
+    const double expected = double(count) * advance(unit);
+    const double measured = textWidthInPixels(*m_metrics, text);
+    QVERIFY2(std::abs(measured - expected) <= 1e-6 * expected,
+             qPrintable(QStringLiteral("%1 pixels measured, %2 expected")
+                            .arg(measured, 0, 'f', 3)
+                            .arg(expected, 0, 'f', 3)));
+
+    // Why the pieces exist: Qt's one sum over the whole text has wrapped.
+    const double whole = advance(text);
+    qInfo("whole text in one call: %.3f pixels, in pieces: %.3f", whole, measured);
+    QVERIFY2(whole < 0 || std::abs(whole - expected) > 0.01 * expected,
+             qPrintable(QStringLiteral("one call gave %1").arg(whole, 0, 'f', 3)));
+}
+
+void TestTextWidth::aroundPieceLength_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<qsizetype>("length");
+    for (const char *unit : {"a", "W", "Love you "}) {
+        for (qsizetype length : {pieceLength - 1, pieceLength, pieceLength + 1, 2 * pieceLength,
+                                 2 * pieceLength + 1, 3 * pieceLength + 7}) {
+            QTest::addRow("%s, %lld", unit, (long long)length) << QString::fromUtf8(unit) << length;
+        }
+    }
+}
+
+void TestTextWidth::aroundPieceLength()
+{
+    QFETCH(QString, unit);
+    QFETCH(qsizetype, length);
+    const QString text = repeated(unit, length / unit.size() + 1).left(length);
+    QCOMPARE(textWidthInPixels(*m_metrics, text), advance(text));
+}
+
+void TestTextWidth::clusterAcrossCut_data()
+{
+    QTest::addColumn<QString>("cluster");
+    QTest::addColumn<qsizetype>("repeats");
+    QTest::newRow("emoji ZWJ sequence with skin tones")
+        << QString::fromUtf8("\U0001F469\U0001F3FD\u200D\u2764\uFE0F\u200D\U0001F48B\u200D"
+                             "\U0001F468\U0001F3FF")
+        << qsizetype(1);
+    QTest::newRow("surrogate pair") << QString::fromUtf8("\U0001F600") << qsizetype(1);
+    // Marks have no advance, so a cut among them shows only where it breaks the joining of the
+    // letters either side: Arabic letters join through their marks.
+    QTest::newRow("letter with 50 combining marks")
+        << QStringLiteral("\u0628") + QString(50, QChar(0x064E)) + QStringLiteral("\u0628")
+        << qsizetype(1);
+    QTest::newRow("letter with 200 combining marks")
+        << QStringLiteral("\u0628") + QString(200, QChar(0x064E)) + QStringLiteral("\u0628")
+        << qsizetype(1);
+    // Pairs of regional indicators: which two belong together depends on where the run starts.
+    QTest::newRow("run of flags") << QString::fromUtf8("\U0001F1EB\U0001F1F7") << qsizetype(40);
+}
+
+// Every placement of the cluster that puts the piece length inside it: the text measures as
+// the two parts either side of the cluster's start, never as the cluster cut in two.
+void TestTextWidth::clusterAcrossCut()
+{
+    QFETCH(QString, cluster);
+    QFETCH(qsizetype, repeats);
+    const QString clusters = repeated(cluster, repeats);
+    const QString tail(100, u'a');
+    bool cutWouldShow = false;
+    for (qsizetype before = pieceLength - clusters.size() + 1; before < pieceLength; ++before) {
+        const QString text = QString(before, u'a') + clusters + tail;
+        const qsizetype split = lastBoundary(text, pieceLength);
+        QVERIFY(split >= before && split <= pieceLength);
+        const double whole =
+            advance(QStringView(text).left(split)) + advance(QStringView(text).sliced(split));
+        const double cut = advance(QStringView(text).left(pieceLength)) +
+                           advance(QStringView(text).sliced(pieceLength));
+        cutWouldShow = cutWouldShow || cut != whole;
+        QCOMPARE(textWidthInPixels(*m_metrics, text), whole);
+    }
+    // Otherwise the case could not tell a cut cluster from a whole one.
+    QVERIFY(cutWouldShow);
+}
+
+QTEST_MAIN(TestTextWidth)
+#include "tst_text_width.moc"
