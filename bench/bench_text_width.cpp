@@ -65,9 +65,9 @@ void horizontalAdvance(benchmark::State &state, Script script)
 void textWidthInPixels(benchmark::State &state, Script script)
 {
     const QString &text = sampleText(script, state.range(0));
-    const QFontMetricsF metrics(form()->font());
+    const QFont font = form()->font();
     for (auto _ : state)
-        benchmark::DoNotOptimize(textWidthInPixels(metrics, text));
+        benchmark::DoNotOptimize(textWidthInPixels(font, text));
     reportPerCharacter(state, text.size());
 }
 

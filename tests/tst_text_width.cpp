@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <cmath>
 
 // Long texts are measured in pieces. The sums must match what the whole text measures when
@@ -21,10 +22,13 @@ private Q_SLOTS:
     void aroundPieceLength();
     void clusterAcrossCut_data();
     void clusterAcrossCut();
+    void stringTerminatorIsMeasured_data();
+    void stringTerminatorIsMeasured();
 
 private:
     double advance(QStringView text) const { return m_metrics->horizontalAdvance(text.toString()); }
 
+    QFont m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
 };
 
@@ -56,9 +60,9 @@ qsizetype lastBoundary(const QString &text, qsizetype position)
 
 void TestTextWidth::initTestCase()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(12);
-    m_metrics = std::make_unique<QFontMetricsF>(font);
+    m_font = QFont(QStringLiteral("DejaVu Sans"));
+    m_font.setPointSizeF(12);
+    m_metrics = std::make_unique<QFontMetricsF>(m_font);
 }
 
 void TestTextWidth::tenMillionCharacters_data()
@@ -83,7 +87,7 @@ void TestTextWidth::tenMillionCharacters()
     QVERIFY(text.size() >= 10'000'000);
 
     const double expected = double(count) * advance(unit);
-    const double measured = textWidthInPixels(*m_metrics, text);
+    const double measured = textWidthInPixels(m_font, text);
     QVERIFY2(std::abs(measured - expected) <= 1e-6 * expected,
              qPrintable(QStringLiteral("%1 pixels measured, %2 expected")
                             .arg(measured, 0, 'f', 3)
@@ -113,7 +117,7 @@ void TestTextWidth::aroundPieceLength()
     QFETCH(QString, unit);
     QFETCH(qsizetype, length);
     const QString text = repeated(unit, length / unit.size() + 1).left(length);
-    QCOMPARE(textWidthInPixels(*m_metrics, text), advance(text));
+    QCOMPARE(textWidthInPixels(m_font, text), advance(text));
 }
 
 void TestTextWidth::clusterAcrossCut_data()
@@ -155,10 +159,35 @@ void TestTextWidth::clusterAcrossCut()
         const double cut = advance(QStringView(text).left(pieceLength)) +
                            advance(QStringView(text).sliced(pieceLength));
         cutWouldShow = cutWouldShow || cut != whole;
-        QCOMPARE(textWidthInPixels(*m_metrics, text), whole);
+        QCOMPARE(textWidthInPixels(m_font, text), whole);
     }
     // Otherwise the case could not tell a cut cluster from a whole one.
     QVERIFY(cutWouldShow);
+}
+
+void TestTextWidth::stringTerminatorIsMeasured_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString terminated = QStringLiteral("Ro") + QChar(0x9C) + QStringLiteral("meo");
+    QTest::newRow("short") << terminated;
+    QTest::newRow("in a long text") << QString(pieceLength + 10, u'a') + terminated;
+}
+
+// Qt's metrics take U+009C for the end of the text; a text box draws what follows it, so the
+// width is the box's: one line laid out with the same font.
+void TestTextWidth::stringTerminatorIsMeasured()
+{
+    QFETCH(QString, text);
+    QTextLayout layout(text, m_font);
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal asDrawn = line.naturalTextWidth();
+    QVERIFY(advance(text) + advance(QStringLiteral("meo")) <= asDrawn);
+    QVERIFY(qAbs(textWidthInPixels(m_font, text) - asDrawn) < 1e-6 * asDrawn + 0.5);
 }
 
 QTEST_MAIN(TestTextWidth)

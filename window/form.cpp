@@ -4,7 +4,6 @@
 #include "text_width.h"
 
 #include <QAccessibleWidget>
-#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -30,7 +29,7 @@ Form::Form(const ControlRecord &record) : m_background(record.background)
 
 float Form::textWidth(const QString &text) const
 {
-    return float(textWidthInPixels(QFontMetricsF(font()), text) * twipsPerPixel);
+    return float(textWidthInPixels(font(), text) * twipsPerPixel);
 }
 
 void Form::paintEvent(QPaintEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 namespace {
 
@@ -49,18 +50,35 @@ qsizetype splitPoint(QStringView text, qsizetype begin, qsizetype end)
     return split > begin ? split : end; // one cluster longer than a piece: cut it anyway
 }
 
+// QFontMetricsF stops at U+009C, which it takes for the end of a text, where a text box goes on
+// and draws the rest: such a piece is laid out on one line the way the box lays it out.
+double pieceWidth(const QFont &font, const QFontMetricsF &metrics, QStringView piece)
+{
+    if (!piece.contains(QChar(0x9C)))
+        return metrics.horizontalAdvance(piece.toString());
+    QTextLayout layout(piece.toString(), font);
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
 } // namespace
 
-double textWidthInPixels(const QFontMetricsF &metrics, QStringView text)
+double textWidthInPixels(const QFont &font, QStringView text)
 {
+    const QFontMetricsF metrics(font);
     if (text.size() <= pieceLength)
-        return metrics.horizontalAdvance(text.toString());
+        return pieceWidth(font, metrics, text);
     double width = 0;
     for (qsizetype begin = 0; begin < text.size();) {
         qsizetype end = std::min(text.size(), begin + pieceLength);
         if (end < text.size())
             end = splitPoint(text, begin, end);
-        width += metrics.horizontalAdvance(text.sliced(begin, end - begin).toString());
+        width += pieceWidth(font, metrics, text.sliced(begin, end - begin));
         begin = end;
     }
     return width;
