@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QResource>
+#include <QSet>
 #include <array>
 
 namespace {
@@ -29,7 +30,7 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Registers a stand-in on first use only: start-up pays nothing for faces the desktop has.
+// Registers a stand-in once: start-up pays nothing for faces the desktop has.
 QString registeredFamily(const char *resource)
 {
     static QHash<const char *, QString> families;
@@ -47,6 +48,25 @@ QString registeredFamily(const char *resource)
     const QString family = registered.isEmpty() ? QString() : registered.front();
     families.insert(resource, family);
     return family;
+}
+
+// Whether the desktop lacks a named face, from one look at the font database taken before any
+// stand-in is added: each addition makes Qt rebuild the database at its next question, so the
+// stand-ins of all missing faces are added together and the database is rebuilt once.
+bool desktopLacks(const QString &face)
+{
+    static const QSet<QString> lacking = [] {
+        const QStringList installed = QFontDatabase::families();
+        QSet<QString> missing;
+        for (const StandIn &standIn : standIns)
+            if (!installed.contains(toQString(standIn.face), Qt::CaseInsensitive))
+                missing.insert(toQString(standIn.face));
+        for (const StandIn &standIn : standIns)
+            if (missing.contains(toQString(standIn.face)))
+                registeredFamily(standIn.resource);
+        return missing;
+    }();
+    return lacking.contains(face);
 }
 
 } // namespace
@@ -70,7 +90,7 @@ QFont fontFor(const FontSetting &setting)
         return font;
     const QString face = toQString(setting.face);
     const QString standIn =
-        QFontDatabase::hasFamily(face) ? QString() : standInFamily(setting.face, setting.weight);
+        desktopLacks(face) ? standInFamily(setting.face, setting.weight) : QString();
     font.setFamilies({standIn.isEmpty() ? face : standIn});
     font.setPointSizeF(setting.pointSize);
     font.setWeight(QFont::Weight(int(setting.weight)));
