@@ -1,9 +1,6 @@
-#include "form_builder.h"
-#include "love_action.h"
-#include "window_description.h"
+#include "application.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int, char *argv[])
 {
@@ -12,12 +9,9 @@ int main(int, char *argv[])
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
-    QApplication::setApplicationVersion(QStringLiteral(LOVE_VERSION_TEXT));
-    QApplication::setDesktopFileName(QStringLiteral(LOVE_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/love-calculator.ico")));
+    describeApplication();
 
-    const auto form = buildForm(windowDescription());
-    attachLoveAction(*form);
+    const auto form = createForm1();
     form->show();
     return application.exec();
 }

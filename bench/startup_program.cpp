@@ -1,7 +1,5 @@
+#include "application.h"
 #include "first_frame.h"
-#include "form_builder.h"
-#include "love_action.h"
-#include "window_description.h"
 
 #include <QApplication>
 
@@ -11,9 +9,9 @@ int main(int, char *argv[])
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
+    describeApplication();
 
-    const auto form = buildForm(windowDescription());
-    attachLoveAction(*form);
+    const auto form = createForm1();
     QuitAfterFirstFrame quit;
     form->installEventFilter(&quit);
     form->show();
