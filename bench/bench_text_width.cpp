@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -79,6 +80,21 @@ void formTextWidth(benchmark::State &state, Script script)
     reportPerCharacter(state, text.size());
 }
 
+// What showing the same text costs Text1: taking it and painting it once.
+void textBoxShows(benchmark::State &state, Script script)
+{
+    const QString &text = sampleText(script, state.range(0));
+    auto *box = form()->control<QLineEdit>(QStringLiteral("Text1"));
+    for (auto _ : state) {
+        box->setText(text);
+        box->repaint();
+        state.PauseTiming();
+        box->clear();
+        state.ResumeTiming();
+    }
+    reportPerCharacter(state, text.size());
+}
+
 #define LOVE_TEXT_WIDTH_BENCHMARK(function, script)                                                \
     BENCHMARK_CAPTURE(function, script, Script::script)                                            \
         ->Arg(10)                                                                                  \
@@ -90,9 +106,11 @@ void formTextWidth(benchmark::State &state, Script script)
 LOVE_TEXT_WIDTH_BENCHMARK(horizontalAdvance, Latin);
 LOVE_TEXT_WIDTH_BENCHMARK(textWidthInPixels, Latin);
 LOVE_TEXT_WIDTH_BENCHMARK(formTextWidth, Latin);
+LOVE_TEXT_WIDTH_BENCHMARK(textBoxShows, Latin);
 LOVE_TEXT_WIDTH_BENCHMARK(horizontalAdvance, Mixed);
 LOVE_TEXT_WIDTH_BENCHMARK(textWidthInPixels, Mixed);
 LOVE_TEXT_WIDTH_BENCHMARK(formTextWidth, Mixed);
+LOVE_TEXT_WIDTH_BENCHMARK(textBoxShows, Mixed);
 
 } // namespace
 
@@ -104,6 +122,7 @@ int main(int argc, char *argv[])
     char *qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     form() = buildForm(windowDescription());
+    form()->show();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
