@@ -14,13 +14,7 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
+from checks import check, failures, report
 
 
 def expected_files(app_id):
@@ -104,13 +98,6 @@ def main():
     check(man.returncode == 0 and "love-calculator" in man.stdout and not man.stderr,
           f"manual page does not render cleanly: {man.stderr.strip()}")
     return report()
-
-
-def report():
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":

@@ -13,13 +13,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from check_install import expected_files  # noqa: E402
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
+from checks import check, report  # noqa: E402
 
 
 def output(command):
@@ -81,13 +75,6 @@ def main():
     check(not errors, f"lintian errors: {errors}")
     check(lintian.returncode == 0, f"lintian exit status {lintian.returncode}")
     return report()
-
-
-def report():
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@ import os
 import subprocess
 import sys
 
+from checks import check, report
+
 NAVY = 0xFF000080
 
 
@@ -27,7 +29,6 @@ def main():
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
                                "-nolisten", "tcp"], pass_fds=[write_end])
     os.close(write_end)
-    failures = []
     client = None
     try:
         with os.fdopen(read_end) as pipe:
@@ -43,26 +44,20 @@ def main():
         values = [int(v) for v in prop.split("=", 1)[1].replace(",", " ").split()]
         found = icons(values)
         print("window icon sizes:", sorted(found))
-        if (32, 32) not in found or (16, 16) not in found:
-            failures.append(f"window icon sizes {sorted(found)}, not 16x16 and 32x32")
-        else:
+        if check((32, 32) in found and (16, 16) in found,
+                 f"window icon sizes {sorted(found)}, not 16x16 and 32x32"):
             # Row 5 of both is the navy title bar; the two-colour image has black there.
             for size, x in ((32, 6), (16, 4)):
                 pixel = found[(size, size)][5 * size + x]
-                if pixel != NAVY:
-                    failures.append(f"{size}x{size} title bar pixel {pixel:#010x}, not navy")
-            if found[(32, 32)][0] >> 24:
-                failures.append("the icon's corner is not transparent")
+                check(pixel == NAVY, f"{size}x{size} title bar pixel {pixel:#010x}, not navy")
+            check(not found[(32, 32)][0] >> 24, "the icon's corner is not transparent")
     finally:
         if client:
             client.terminate()
             client.wait(timeout=30)
         server.terminate()
         server.wait(timeout=30)
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return report()
 
 
 if __name__ == "__main__":

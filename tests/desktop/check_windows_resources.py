@@ -10,13 +10,7 @@ import subprocess
 import sys
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
+from checks import check, report
 
 
 def read_id(data, offset):
@@ -167,10 +161,7 @@ def main():
             check(translation[1] == struct.pack("<HH", 0x0409, 1200),
                   f"Translation {translation[1].hex()}")
 
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(resources)} resources read, {len(failures)} failures")
-    return 1 if failures else 0
+    return report(f"{len(resources)} resources read, ")
 
 
 if __name__ == "__main__":
