@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
 #include <cmath>
 
 // Long texts are measured in pieces. The sums must match what the whole text measures when
@@ -167,27 +167,29 @@ void TestTextWidth::clusterAcrossCut()
 
 void TestTextWidth::stringTerminatorIsMeasured_data()
 {
-    QTest::addColumn<QString>("text");
-    const QString terminated = QStringLiteral("Ro") + QChar(0x9C) + QStringLiteral("meo");
-    QTest::newRow("short") << terminated;
-    QTest::newRow("in a long text") << QString(pieceLength + 10, u'a') + terminated;
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("short") << QString();
+    QTest::newRow("in a long text") << QString(pieceLength + 10, u'a');
 }
 
 // Qt's metrics take U+009C for the end of the text; a text box draws what follows it, so the
-// width is the box's: one line laid out with the same font.
+// width is the one the box draws: from the caret before the text to the caret after it.
 void TestTextWidth::stringTerminatorIsMeasured()
 {
-    QFETCH(QString, text);
-    QTextLayout layout(text, m_font);
-    QTextOption option;
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const qreal asDrawn = line.naturalTextWidth();
-    QVERIFY(advance(text) + advance(QStringLiteral("meo")) <= asDrawn);
-    QVERIFY(qAbs(textWidthInPixels(m_font, text) - asDrawn) < 1e-6 * asDrawn + 0.5);
+    QFETCH(QString, prefix);
+    const QString terminated = QStringLiteral("Ro") + QChar(0x9C) + QStringLiteral("meo");
+    QLineEdit box;
+    box.setFont(m_font);
+    box.resize(1000, 40);
+    box.setText(terminated);
+    box.setCursorPosition(0);
+    const int start = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    box.setCursorPosition(int(terminated.size()));
+    const int drawn = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - start;
+    QVERIFY(drawn > advance(terminated) + advance(QStringLiteral("me")));
+
+    const QString text = prefix + terminated;
+    QVERIFY(qAbs(textWidthInPixels(m_font, text) - (advance(prefix) + drawn)) <= 1);
 }
 
 QTEST_MAIN(TestTextWidth)
