@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTest>
-
 #include <memory>
 
 // Run with QT_SCALE_FACTOR set (2 and 1.5): the layout stays in device-independent pixels,
@@ -64,7 +63,7 @@ void TestHighDpi::layoutInDeviceIndependentPixels()
 {
     QCOMPARE(m_form->size(), QSize(565, 633));
     for (const ControlRecord &record : windowDescription().subspan(1)) {
-        const QString name = QString::fromUtf8(record.name.data(), qsizetype(record.name.size()));
+        const QString name = QStringView(record.name).toString();
         QWidget *control = m_form->control(name);
         QVERIFY(control);
         QCOMPARE(control->geometry(), QRect(record.rect.left / 15, record.rect.top / 15,
@@ -91,8 +90,8 @@ void TestHighDpi::picturesScaledOnceSmoothly()
             for (int x = 0; x < drawn.width(); ++x)
                 difference += qAbs(qGray(drawn.pixel(x, y)) - qGray(once.pixel(x, y)));
         const double meanDifference = difference / (drawn.width() * drawn.height());
-        QVERIFY2(meanDifference < 3, qPrintable(picture->objectName() + u' ' +
-                                                QString::number(meanDifference)));
+        QVERIFY2(meanDifference < 3,
+                 qPrintable(picture->objectName() + u' ' + QString::number(meanDifference)));
         QVERIFY(hasDetailFinerThanLogicalPixels(drawn));
     }
 }
@@ -113,8 +112,7 @@ void TestHighDpi::labelTextsWholeAndSharp()
         // Whole: the text ends before the label's right and bottom edges cut it.
         QVERIFY2(ink.right() < drawn.width() - 2, qPrintable(label->objectName()));
         QVERIFY2(ink.bottom() < drawn.height() - 1, qPrintable(label->objectName()));
-        QVERIFY2(hasDetailFinerThanLogicalPixels(drawn.copy(ink)),
-                 qPrintable(label->objectName()));
+        QVERIFY2(hasDetailFinerThanLogicalPixels(drawn.copy(ink)), qPrintable(label->objectName()));
     }
 }
 

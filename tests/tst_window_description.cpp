@@ -18,15 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 const ControlRecord *findRecord(const QString &name)
 {
     for (const ControlRecord &record : windowDescription())
-        if (toQString(record.name) == name)
+        if (QStringView(record.name) == name)
             return &record;
     return nullptr;
 }
@@ -119,10 +114,10 @@ void TestWindowDescription::records()
     QCOMPARE(record->kind, kind);
     QCOMPARE(QRect(record->rect.left, record->rect.top, record->rect.width, record->rect.height),
              twips);
-    QCOMPARE(toQString(record->caption), caption);
+    QCOMPARE(QStringView(record->caption).toString(), caption);
     QCOMPARE(record->background, background);
     QCOMPARE(record->textColour, text);
-    QCOMPARE(toQString(record->font.face), face);
+    QCOMPARE(QStringView(record->font.face).toString(), face);
     QCOMPARE(record->font.pointSize, points);
     QCOMPARE(int(record->font.weight), weight);
 
@@ -191,7 +186,8 @@ void TestWindowDescription::typicalTextsFitTheirControls_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("button caption") << "Command1" << "Calculate";
+    QTest::newRow("button caption") << "Command1"
+                                    << "Calculate";
     for (const char *measure : {"100", "66.66666", "133.3333", "1234567", "0.0123456"})
         QTest::newRow(measure) << "Label1" << QString::fromLatin1(measure);
 }

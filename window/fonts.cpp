@@ -11,24 +11,21 @@ namespace {
 
 struct StandIn
 {
-    std::string_view face;
+    std::u16string_view face;
     FontWeight weight;
     const char *resource;
 };
 
-// Free faces of the same character as the named ones; see resources/fonts/README.md.
+// Free faces of the same character as the named ones, from Debian's font packages (listed with
+// their licences in window/CMakeLists.txt): a remake of Comic Sans, a humanist sans, a rounded
+// handwriting print, and Vera's wide humanist sans.
 constexpr std::array standIns{
-    StandIn{"Comic Sans MS", FontWeight::Bold, ":/fonts/ComicNeue-Bold.otf"},
-    StandIn{"Trebuchet MS", FontWeight::Bold, ":/fonts/Cabin-Bold.otf"},
-    StandIn{"Segoe Print", FontWeight::Bold, ":/fonts/Purisa-Bold.ttf"},
-    StandIn{"Segoe Print", FontWeight::Regular, ":/fonts/Purisa.ttf"},
-    StandIn{"Verdana", FontWeight::Bold, ":/fonts/DejaVuSans-Bold.ttf"},
+    StandIn{u"Comic Sans MS", FontWeight::Bold, ":/fonts/ComicNeue-Bold.otf"},
+    StandIn{u"Trebuchet MS", FontWeight::Bold, ":/fonts/Cabin-Bold.otf"},
+    StandIn{u"Segoe Print", FontWeight::Bold, ":/fonts/Purisa-Bold.ttf"},
+    StandIn{u"Segoe Print", FontWeight::Regular, ":/fonts/Purisa.ttf"},
+    StandIn{u"Verdana", FontWeight::Bold, ":/fonts/DejaVuSans-Bold.ttf"},
 };
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // Registers a stand-in once: start-up pays nothing for faces the desktop has.
 QString registeredFamily(const char *resource)
@@ -59,10 +56,10 @@ bool desktopLacks(const QString &face)
         const QStringList installed = QFontDatabase::families();
         QSet<QString> missing;
         for (const StandIn &standIn : standIns)
-            if (!installed.contains(toQString(standIn.face), Qt::CaseInsensitive))
-                missing.insert(toQString(standIn.face));
+            if (!installed.contains(QStringView(standIn.face), Qt::CaseInsensitive))
+                missing.insert(QStringView(standIn.face).toString());
         for (const StandIn &standIn : standIns)
-            if (missing.contains(toQString(standIn.face)))
+            if (missing.contains(QStringView(standIn.face).toString()))
                 registeredFamily(standIn.resource);
         return missing;
     }();
@@ -71,7 +68,7 @@ bool desktopLacks(const QString &face)
 
 } // namespace
 
-QString standInFamily(std::string_view face, FontWeight weight)
+QString standInFamily(std::u16string_view face, FontWeight weight)
 {
     const StandIn *closest = nullptr;
     for (const StandIn &standIn : standIns) {
@@ -88,7 +85,7 @@ QFont fontFor(const FontSetting &setting)
     QFont font = QApplication::font();
     if (!setting.isSet())
         return font;
-    const QString face = toQString(setting.face);
+    const QString face = QStringView(setting.face).toString();
     const QString standIn =
         desktopLacks(face) ? standInFamily(setting.face, setting.weight) : QString();
     font.setFamilies({standIn.isEmpty() ? face : standIn});

@@ -9,4 +9,4 @@
 QFont fontFor(const FontSetting &setting);
 
 // The shipped face that stands in for a named one, or an empty string when there is none.
-QString standInFamily(std::string_view face, FontWeight weight);
+QString standInFamily(std::u16string_view face, FontWeight weight);

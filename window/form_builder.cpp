@@ -10,9 +10,9 @@
 
 namespace {
 
-QString toQString(std::string_view text)
+QString toQString(std::u16string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return QStringView(text).toString();
 }
 
 QRect toPixels(const TwipsRect &rect)

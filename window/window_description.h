@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+// Texts are UTF-16 literals (u"..."), which Qt reads in place as QStringView.
+
 // The window is data: one record per control, read once when the window is built.
 // Records are listed back to front: each control is drawn above the records before it,
 // and the controls that take the keyboard focus get it in the order they are listed.
@@ -40,7 +42,7 @@ enum class FontWeight
 // An empty face means "none set": the default user-interface font.
 struct FontSetting
 {
-    std::string_view face;
+    std::u16string_view face;
     double pointSize = 0;
     FontWeight weight = FontWeight::Regular;
 
@@ -57,16 +59,16 @@ struct TwipsRect
 
 struct ControlRecord
 {
-    std::string_view name;
+    std::u16string_view name;
     ControlKind kind;
     TwipsRect rect;
-    std::string_view caption;
+    std::u16string_view caption;
     Colour background = noColour;
     Colour textColour = noColour;
     FontSetting font;
-    std::string_view picture;     // resource path of a JPEG, pictures only
-    std::string_view promptFor;   // labels: the control this label names for assistive technology
-    std::string_view description; // pictures: what the picture shows, for assistive technology
+    std::u16string_view picture;   // resource path of a JPEG, pictures only
+    std::u16string_view promptFor; // labels: the control this label names for assistive technology
+    std::u16string_view description; // pictures: what the picture shows, for assistive technology
 };
 
 inline constexpr int twipsPerPixel = 15;
