@@ -9,7 +9,7 @@ import sys
 import tempfile
 import time
 
-from desktop import (Failure, RunningProgram, check, fresh_name, read_ppm, text_of,
+from desktop import (RunningProgram, check, fresh_name, read_ppm, run, text_of,
                      wait_until, xdotool)
 
 # Would turn every widget red if Qt read it.
@@ -109,8 +109,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run(main)

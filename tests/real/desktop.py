@@ -6,6 +6,7 @@ Every wait polls with a time limit, so a slow machine only waits longer."""
 
 import os
 import subprocess
+import sys
 import time
 
 import pyatspi
@@ -211,3 +212,12 @@ class RunningProgram:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+
+def run(main):
+    """Runs a test's main and exits with its status; a Failure ends the test with its reason."""
+    try:
+        sys.exit(main())
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)

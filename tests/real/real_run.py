@@ -11,7 +11,7 @@ import sys
 
 import pyatspi
 
-from desktop import Failure, RunningProgram, check, fresh_name, text_of, wait_until
+from desktop import RunningProgram, check, fresh_name, run, text_of, wait_until
 
 # (first name, second name, how Calculate is pressed, expected result or None for "as the
 # program's own measure says"). Each result differs from the one before, so Label1 changes on
@@ -133,8 +133,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)
+    run(main)
