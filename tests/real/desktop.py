@@ -1,7 +1,7 @@
 """The running program as a user and a screen reader meet it: its window on the X display,
 real key and pointer events through XTEST (xdotool), and its accessibility tree (AT-SPI).
 
-Runs under with-xvfb --openbox --a11y, with Debian's /usr/bin/python3 and python3-pyatspi.
+Runs under session/run-session --wm --a11y, with Debian's /usr/bin/python3 and python3-pyatspi.
 Every wait polls with a time limit, so a slow machine only waits longer."""
 
 import os
