@@ -300,6 +300,13 @@ def check_long_paste(display, program):
           "100")
 
 
+def stop_session(session):
+    """Ends a session started through run-session; on TERM it stops all it started."""
+    if session.poll() is None:
+        session.terminate()
+        session.wait()
+
+
 def main(program_path, run_session, resources, output_dir, scale):
     started = time.monotonic()
     display = current_display()
@@ -364,7 +371,7 @@ def main(program_path, run_session, resources, output_dir, scale):
             try:
                 output, _ = reference_run.communicate(timeout=120)
             except subprocess.TimeoutExpired:
-                reference_run.kill()
+                stop_session(reference_run)
                 output, _ = reference_run.communicate()
             print(output, end="")
             check(reference_run.returncode == 0,
@@ -386,9 +393,7 @@ def main(program_path, run_session, resources, output_dir, scale):
             print("ok: the close request ends the program with status 0")
         finally:
             program.stop()
-            if reference_run.poll() is None:
-                reference_run.kill()
-                reference_run.wait()
+            stop_session(reference_run)
             # What the program said besides the protocol, such as a sanitizer's report.
             with open(log_path) as log:
                 said = [line for line in log if not line.startswith("[")]
