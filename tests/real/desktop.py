@@ -368,6 +368,23 @@ class RunningProgram:
         first."""
         return self.display.screenshot(self.window_id, path_or_format)
 
+    def settled_screenshot(self):
+        """The client area as (width, height, RGB bytes), once two pictures in a row are the
+        same and not of one colour."""
+        previous = None
+
+        def settled():
+            nonlocal previous
+            picture = read_ppm(self.screenshot())
+            same = picture == previous and len(set(picture[2][::3])) > 1
+            previous = picture
+            if not same:
+                time.sleep(0.1)
+            return same
+
+        wait_until("the window to paint and settle", settled)
+        return previous
+
     def close_and_wait(self, timeout=WAIT_SECONDS):
         """Closes the window the way a user does, through the window manager, and returns the
         program's exit status."""

@@ -44,23 +44,6 @@ def desktop_entry(resources):
     return found[0], entry["Desktop Entry"]
 
 
-def settled_screenshot(program):
-    """The client area once two pictures in a row are the same and not of one colour."""
-    previous = None
-
-    def settled():
-        nonlocal previous
-        picture = read_ppm(program.screenshot())
-        same = picture == previous and len(set(picture[2][::3])) > 1
-        previous = picture
-        if not same:
-            time.sleep(0.1)
-        return same
-
-    wait_until("the window to paint and settle", settled)
-    return previous
-
-
 def show_scene(program):
     """Two names typed, Calculate pressed with Space; focus stays on the button, so no caret
     blinks and every pixel holds still. Returns the picture and Label1's text."""
@@ -78,7 +61,7 @@ def show_scene(program):
     program.key("space")
     result = wait_until("a result in Label1", lambda: fresh_name(program.label1))
     program.park_pointer()
-    return settled_screenshot(program), result
+    return program.settled_screenshot(), result
 
 
 def ppm(picture):
