@@ -114,8 +114,8 @@ class Wayland:
     window."""
 
     name = "wayland"
-    # wtype's virtual keyboard hands the compositor a new keymap first; a key sent at once is
-    # lost, so every run waits a moment before its first key.
+    # Every run of wtype brings a keyboard with a keymap of its own; a pause before the first
+    # key gives the client time to take that keymap.
     KEYMAP_SETTLE_MS = "150"
 
     def swaymsg(self, *args):
@@ -217,8 +217,9 @@ class Wayland:
                                  stdin=subprocess.PIPE)
         offer.stdin.write(text.encode())
         offer.stdin.close()
-        wait_until("the clipboard to offer the text",
-                   lambda: tool(["wl-paste", "--no-newline"], "wl-paste") == text.encode())
+        # Until wl-copy has taken the selection, wl-paste finds none and fails.
+        wait_until("the clipboard to offer the text", lambda: subprocess.run(
+            ["wl-paste", "--no-newline"], capture_output=True).stdout == text.encode())
         return offer
 
 
