@@ -110,7 +110,8 @@ def first_toplevel(log):
     client's protocol log (WAYLAND_DEBUG=client)."""
     xdg_surfaces, buffers = {}, {}
     toplevel = surface = decoration = None
-    found = {"title": None, "app_id": None, "decoration": None, "scale": 1, "attached": []}
+    found = {"title": None, "app_id": None, "decoration": None, "scale": 1, "attached": [],
+             "children": 0}
     for line in log.splitlines():
         match = PROTOCOL_MESSAGE.match(line)
         if not match:
@@ -129,6 +130,8 @@ def first_toplevel(log):
         elif interface == "xdg_toplevel" and number == toplevel and message in ("set_title",
                                                                                 "set_app_id"):
             found[message[4:]] = arguments.strip('"')
+        elif interface == "xdg_toplevel" and message == "set_parent" and ids == [toplevel]:
+            found["children"] += 1
         elif interface == "zxdg_toplevel_decoration_v1" and number == decoration \
                 and message == "configure":
             found["decoration"] = int(arguments)
@@ -212,8 +215,13 @@ def message_windows(display, program):
             if view.get("pid") == program.process.pid and str(view["id"]) != program.window_id]
 
 
-def check_empty_second_name(display, program, app_id):
-    """An empty Text2 brings up a message in a window of its own over the main one, and
+def told_compositor(log_path):
+    with open(log_path) as log:
+        return first_toplevel(log.read())
+
+
+def check_empty_second_name(display, program, app_id, log_path):
+    """An empty Text2 brings up a message in a window of its own, a child of the main one, and
     Label1 keeps what it showed."""
     shown = fresh_name(program.label1)
     program.click(program.text2)
@@ -228,6 +236,8 @@ def check_empty_second_name(display, program, app_id):
           f"the message window is {view['name']!r}, app_id {view['app_id']!r}")
     wait_until("the message window to have the keyboard",
                lambda: any(v["focused"] for v in message_windows(display, program)))
+    check(told_compositor(log_path)["children"] == 1,
+          "the message window is not made a child of the main window")
     application = program.window.getApplication()
     dialogs = wait_until("the message in the accessibility tree", lambda: [
         window for window in application
@@ -237,7 +247,7 @@ def check_empty_second_name(display, program, app_id):
     check(texts, "the message says nothing")
     check(fresh_name(program.label1) == shown,
           f"Label1 changed from {shown!r} to {fresh_name(program.label1)!r}")
-    print(f"ok: an empty second name brings up {texts[0]!r} in its own window; Label1 keeps "
+    print(f"ok: an empty second name brings up {texts[0]!r} in a child window; Label1 keeps "
           f"{shown!r}")
     program.key("Return")
     wait_until("the message window to close", lambda: not message_windows(display, program))
@@ -332,8 +342,7 @@ def main(program_path, run_session, resources, output_dir, scale):
             write_png(picture, os.path.join(output_dir, f"wayland-window{suffix}.png"))
             print(f"Wayland screenshot: {os.path.join(output_dir, f'wayland-window{suffix}.png')}")
 
-            with open(log_path) as log:
-                told = first_toplevel(log.read())
+            told = told_compositor(log_path)
             check((told["title"], told["app_id"]) == (WINDOW_TITLE, app_id),
                   f"the program named its window {told['title']!r}, {told['app_id']!r}")
             # 2 is server_side in xdg-decoration: sway draws the title bar and frame.
@@ -367,7 +376,7 @@ def main(program_path, run_session, resources, output_dir, scale):
             check(result == x11_result, f"Label1 shows {result!r}, on X11 {x11_result!r}")
             compare_with_x11(picture, reference, output_dir, suffix)
 
-            check_empty_second_name(display, program, app_id)
+            check_empty_second_name(display, program, app_id, log_path)
             check_long_paste(display, program)
 
             status = program.close_and_wait()
