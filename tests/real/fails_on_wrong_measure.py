@@ -9,8 +9,7 @@ of failing (no window, no font, a crash) or passing fails this test.
 import subprocess
 import sys
 
-FONT_CHECKED = "ok: the name boxes draw"
-WRONG_MEASURE = "FAIL: wrong measure: "
+from real_run import FONT_CHECKED, WRONG_MEASURE
 
 
 def main():
@@ -27,7 +26,7 @@ def main():
     if not any(line.startswith(FONT_CHECKED) for line in lines):
         print("FAIL: the real-window test failed before it checked its font", file=sys.stderr)
         return 1
-    reasons = [line for line in lines if line.startswith(WRONG_MEASURE)]
+    reasons = [line for line in lines if line.startswith(f"FAIL: {WRONG_MEASURE}: ")]
     if not reasons:
         print(f"FAIL: the real-window test failed (status {result.returncode}), but not on the "
               "measure", file=sys.stderr)

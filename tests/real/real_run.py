@@ -31,19 +31,23 @@ CASES = [
     ("Romeo", "Romeo", "pointer"),
 ]
 
-# A measure that differs from what the names must give. The wrong-measure tests look for it.
+# How this test's output says that the font check passed, and that Label1 showed another measure
+# than the names must give: the wrong-measure tests look for both.
+FONT_CHECKED = "ok: the name boxes draw"
 WRONG_MEASURE = "wrong measure"
 
 
 def shown_measure(first, second):
     """What Label1 must show: 100 × w1 ÷ w2 in double precision, rounded to a 32-bit float,
-    with at most seven significant digits. Widths are character counts times the one advance,
-    which cancels."""
+    with at most seven significant digits and a '.' (the C locale's). Widths are character
+    counts times the one advance, which cancels."""
     for name in (first, second):
         check(all(" " <= c <= "~" for c in name), f"{name!r} is not plain printable ASCII")
     check(second, "the second name must have a width")
     single = struct.unpack("<f", struct.pack("<f", 100 * len(first) / len(second)))[0]
-    return ("%.7g" % single).replace("e", "E")
+    # Exponent notation is spelt as the locale likes; the cases keep clear of it.
+    check(single == 0 or 1e-4 <= single < 1e7, f"{first!r} over {second!r} needs an exponent")
+    return "%.7g" % single
 
 
 def expected_results():
@@ -72,8 +76,7 @@ def check_test_font(program):
     check(abs(narrow_width - wide_width) <= 1,
           f"the name boxes draw {narrow!r} {narrow_width} pixels and {wide!r} {wide_width} "
           "pixels wide: the test's monospaced font is not in use")
-    print(f"ok: the name boxes draw {narrow!r} and {wide!r} equally wide, in the test's "
-          "monospaced font")
+    print(f"{FONT_CHECKED} {narrow!r} and {wide!r} equally wide, in the test's monospaced font")
 
 
 class NameChanges:
