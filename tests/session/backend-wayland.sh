@@ -79,10 +79,10 @@ backend_pids() {
 backend_stop() {
     local pid
     for pid in "$wayvnc_pid" "$sway_pid"; do
-        if [[ -n "$pid" ]]; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-        fi
+        [[ -n "$pid" ]] || continue
+        # Only while it is still our child: a reaped pid may belong to someone else by now.
+        [[ "$(ps -o ppid= -p "$pid" 2>/dev/null)" -eq $$ ]] && kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
     done
     [[ -n "$compositor_dir" ]] && rm -rf "$compositor_dir"
     return 0
