@@ -3,7 +3,8 @@
 # session lasts, so clients see a seat like a desktop's and sway's cursor commands and wtype
 # reach them. Sourced by run-session, which calls backend_start once and backend_stop on every
 # way out. Windows float at their own size, as on the usual desktops; sway always manages them,
-# so --wm changes nothing here.
+# so --wm changes nothing here. Keys never repeat: on a busy machine a release that comes late
+# would otherwise type a key twice.
 #
 # RUN_SESSION_SCALE=N runs the output at scale N (logically 1280x1024 at every scale).
 #
@@ -18,24 +19,25 @@ backend_start() {
     local scale=${RUN_SESSION_SCALE:-1}
     [[ "$scale" =~ ^[1-9][0-9]*$ ]] || fail /dev/null "RUN_SESSION_SCALE must be a whole number"
 
-    # sway refuses to run as root: then it and wayvnc run as nobody, in a folder of their own
-    # outside the private work folder.
-    local as_user=()
+    # The compositor's own folder (runtime, configuration, sockets), outside the private work
+    # folder, which only we may enter.
     compositor_dir=$(mktemp -d "${TMPDIR:-/tmp}/run-session-wayland.XXXXXX")
-    if ((EUID == 0)); then
-        as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-        chown 65534:65534 "$compositor_dir"
-        "${as_user[@]}" test -w "$compositor_dir" ||
-            fail /dev/null "the unprivileged user cannot reach $compositor_dir (set TMPDIR)"
-    fi
-
     cat >"$compositor_dir/config" <<EOF
 swaybg_command -
 swaynag_command -
 xwayland disable
 output HEADLESS-1 mode --custom $((1280 * scale))x$((1024 * scale)) scale $scale
 for_window [app_id=".*"] floating enable
+input type:keyboard repeat_rate 0
 EOF
+    # sway refuses to run as root: then it and wayvnc run as nobody.
+    local as_user=()
+    if ((EUID == 0)); then
+        as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        chown -R 65534:65534 "$compositor_dir"
+        "${as_user[@]}" test -w "$compositor_dir" ||
+            fail /dev/null "the unprivileged user cannot reach $compositor_dir (set TMPDIR)"
+    fi
 
     local socket_path="$compositor_dir/sway.sock"
     local environment=(env -i PATH="$PATH" HOME="$compositor_dir"
