@@ -3,6 +3,7 @@
 #include "system_colours.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -43,11 +44,56 @@ QString breakAtSpaces(const QString &caption, const QFontMetricsF &metrics, qrea
     return lines.join(u'\n');
 }
 
+// What a screen reader is told of a label: its text is its name, even while the text is empty.
+// Qt's own label interface would then name an empty label after the prompt that labels it, so
+// an empty Label1 would be read as a second "Your love measure is".
+class LabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit LabelAccessible(LabelControl *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? static_cast<const LabelControl *>(widget())->text() : name;
+    }
+
+    // Besides the prompts that label this one (from QAccessibleWidget), the control this one is
+    // the prompt of.
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        const QWidget *named = static_cast<const LabelControl *>(widget())->buddy();
+        if ((match & QAccessible::Labelled) && named)
+            related.append({QAccessible::queryAccessibleInterface(const_cast<QWidget *>(named)),
+                            QAccessible::Labelled});
+        return related;
+    }
+};
+
+QAccessibleInterface *labelAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(LabelControl::staticMetaObject.className()))
+        if (auto *label = qobject_cast<LabelControl *>(object))
+            return new LabelAccessible(label);
+    return nullptr;
+}
+
 } // namespace
 
 LabelControl::LabelControl(const QString &caption, Colour background, Colour text, QWidget *parent)
     : QLabel(caption, parent), m_background(background), m_text(text)
 {
+    static const bool accessibleLabels = [] {
+        QAccessible::installFactory(labelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleLabels);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -82,9 +128,10 @@ bool LabelControl::inkFits(const QString &line) const
 {
     const qreal scale = devicePixelRatioF();
     const QRect area = contentsRect();
-    // Room past the edge for what would be cut off there.
+    // Room past the edge for what would be cut off there. Drawn in the window's own pixel format,
+    // the trials share the glyphs Qt has already rendered for it instead of caching their own.
     const QSize canvasSize(area.width() + 4 * fontMetrics().height(), area.height());
-    QImage canvas((QSizeF(canvasSize) * scale).toSize(), QImage::Format_Alpha8);
+    QImage canvas((QSizeF(canvasSize) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(scale);
     canvas.fill(0);
     QPainter painter(&canvas);
@@ -95,7 +142,7 @@ bool LabelControl::inkFits(const QString &line) const
     painter.end();
     const int firstOutside = qCeil(area.width() * scale);
     for (int y = 0; y < canvas.height(); ++y) {
-        const uchar *row = canvas.constScanLine(y);
+        const auto *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
         for (int x = firstOutside; x < canvas.width(); ++x)
             if (row[x])
                 return false;
