@@ -25,4 +25,7 @@ MeasureTextParts splitMeasureText(const QString &text, const QLocale &locale);
 // The measure with ever fewer trailing mantissa digits, each form ending its mantissa with an
 // ellipsis where digits were left out ("1.06901…E+07" down to "1…E+07"), longest first; a
 // decimal separator with no digit left after it goes too. Empty when nothing may be left out.
+// Digits are left out, not rounded away, so what shows is the start of the value itself. The
+// forms are in reading (logical) order like the text, so a right-to-left locale's form is
+// drawn in the order the bidirectional algorithm gives it, as the whole text is.
 QStringList shortenedMeasureTexts(const QString &text, const QLocale &locale);
