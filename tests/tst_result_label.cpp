@@ -290,10 +290,16 @@ void TestResultLabel::screenshots_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("file");
 
-    QTest::newRow("tiny") << u"i"_s << QString(3000, u'W') << u"measure-tiny"_s;
-    QTest::newRow("exponent") << QString(60000, u'W') << u"i"_s << u"measure-exponent"_s;
+    const QString wide(60000, u'W');
+    QTest::newRow("tiny") << u"i"_s << QString(3000, u'W') << u"en_US"_s << u"measure-tiny"_s;
+    QTest::newRow("exponent") << wide << u"i"_s << u"en_US"_s << u"measure-exponent"_s;
+    QTest::newRow("exponent, Arabic")
+        << wide << u"i"_s << u"ar_EG"_s << u"measure-exponent-ar_EG"_s;
+    QTest::newRow("exponent, Persian")
+        << wide << u"i"_s << u"fa_IR"_s << u"measure-exponent-fa_IR"_s;
 }
 
 // The window a user sees for two measures that do not fit Label1, kept for looking at.
@@ -301,9 +307,10 @@ void TestResultLabel::screenshots()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
+    QFETCH(QString, locale);
     QFETCH(QString, file);
 
-    QLocale::setDefault(QLocale(u"en_US"_s));
+    QLocale::setDefault(QLocale(locale));
     auto form = buildForm(windowDescription());
     attachLoveAction(*form);
     form->show();
@@ -313,8 +320,8 @@ void TestResultLabel::screenshots()
     QTest::mouseClick(form->control<QPushButton>(u"Command1"_s), Qt::LeftButton);
     const QString shown = form->control<QLabel>(u"Label1"_s)->text();
     QVERIFY(!shown.isEmpty());
-    if (file == "measure-exponent"_L1)
-        QVERIFY2(shown.contains(u'E'), qPrintable(shown));
+    if (file.startsWith("measure-exponent"_L1))
+        QVERIFY2(shown.contains(QLocale(locale).exponential()), qPrintable(shown));
     else
         QVERIFY2(shown.startsWith("0.00"_L1), qPrintable(shown));
     if (outputDirectory().isEmpty())
