@@ -1,12 +1,12 @@
-#include "form_builder.h"
 #include "label_control.h"
+#include "palettes.h"
+#include "test_window.h"
 #include "window_description.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScreen>
-#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -35,7 +35,7 @@ private:
 
 void TestLabelWrapping::initTestCase()
 {
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setPalette(Palettes::standard());
     m_background = QApplication::palette().color(QPalette::ButtonText);
     m_ink = QApplication::palette().color(QPalette::HighlightedText);
     m_scale = QGuiApplication::primaryScreen()->devicePixelRatio();
@@ -100,8 +100,7 @@ void TestLabelWrapping::breaksAtSpacesOnly()
         new LabelControl(QString(), SystemColour::buttonText, SystemColour::highlightText, &window);
     label->setFont(font);
     label->setGeometry(geometry);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showExposed(window));
     label->setCaption(caption);
 
     QCOMPARE(label->text(), caption);
@@ -118,9 +117,8 @@ void TestLabelWrapping::breaksAtSpacesOnly()
 // word wrapping draws them.
 void TestLabelWrapping::describedCaptionsAsQtDrawsThem()
 {
-    const auto form = buildForm(windowDescription());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const auto form = showForm1();
+    QVERIFY(form);
     int compared = 0;
     for (const ControlRecord &record : windowDescription()) {
         if (record.kind != ControlKind::Label || record.caption.empty())

@@ -1,6 +1,6 @@
-#include "form_builder.h"
 #include "love_action.h"
-#include "window_description.h"
+#include "palettes.h"
+#include "test_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -131,10 +130,9 @@ private:
 
 void TestResultLabel::initTestCase()
 {
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    m_form = buildForm(windowDescription());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QApplication::setPalette(Palettes::standard());
+    m_form = showForm1();
+    QVERIFY(m_form);
     m_scale = m_form->devicePixelRatioF();
     QVERIFY(label());
     m_geometry = label()->geometry();
@@ -311,10 +309,8 @@ void TestResultLabel::screenshots()
     QFETCH(QString, file);
 
     QLocale::setDefault(QLocale(locale));
-    auto form = buildForm(windowDescription());
-    attachLoveAction(*form);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const auto form = showForm1();
+    QVERIFY(form);
     form->control<QLineEdit>(u"Text1"_s)->setText(first);
     form->control<QLineEdit>(u"Text2"_s)->setText(second);
     QTest::mouseClick(form->control<QPushButton>(u"Command1"_s), Qt::LeftButton);
