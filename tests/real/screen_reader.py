@@ -45,8 +45,8 @@ class _Event(ctypes.Union):
 
 
 def close_by_window_manager(program):
-    """Asks the window manager to close the window, as its close box does, and returns the
-    program's exit status. No key is involved: Qt's accessibility bridge holds each key event
+    """Asks the window manager to close the window, as its close box does, and checks that the
+    program then ends well. No key is involved: Qt's accessibility bridge holds each key event
     until the accessibility registry answers, and a key still held when the program ends (the
     Alt of Alt+F4) is never freed, which LeakSanitizer would report as the program's."""
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -77,9 +77,10 @@ def close_by_window_manager(program):
     finally:
         x11.XCloseDisplay(display)
     try:
-        return program.process.wait(WAIT_SECONDS)
+        status = program.process.wait(WAIT_SECONDS)
     except subprocess.TimeoutExpired:
         raise Failure(f"the program still ran {WAIT_SECONDS:g}s after its window was closed")
+    check(status == 0, f"closing the window ended the program with status {status}")
 
 
 def labels(program):
@@ -174,9 +175,8 @@ def main():
         check(shown[0] == shown[1] == shown[2] != shown[3] and shown[0],
               f"the measures shown were {shown}")
 
-        status = close_by_window_manager(program)
-        check(status == 0, f"closing the window ended the program with status {status}")
-        print("ok: closing the window ends the program with status 0")
+        close_by_window_manager(program)
+        print("ok: closed by the window manager, the program ends with status 0")
     finally:
         program.stop()
     return 0
