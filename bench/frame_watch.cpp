@@ -360,10 +360,13 @@ private:
         if (complete == m_frames.end())
             fail("no grab before the settling time equals the settled window");
         std::printf("first_complete_ms=%.3f mapped_ms=%.3f first_drawn_ms=%.3f grabs=%zu "
-                    "peak_rss_kib=%ld\n",
+                    "peak_rss_kib=%ld exec_ns=%lld\n",
                     millisecondsBetween(m_start, complete->time),
                     millisecondsBetween(m_start, m_mapped),
-                    millisecondsBetween(m_start, *m_firstDrawn), m_frames.size(), usage.ru_maxrss);
+                    millisecondsBetween(m_start, *m_firstDrawn), m_frames.size(), usage.ru_maxrss,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               m_start.time_since_epoch())
+                                               .count()));
         return 0;
     }
 

@@ -1,3 +1,5 @@
+#include "startup_phases.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +11,7 @@
 // black 565x633 window with the same labels at the same places, sizes and weights in the
 // system font family, two line edits, one push button and the two pictures loaded by file
 // name. No icon, no built-in fonts, no painting of its own. Keep it this plain: the program is
-// measured against it.
+// measured against it. (The phase marks are nothing outside the instrumented build.)
 namespace {
 
 QLabel *label(QWidget *window, const char *text, QRect geometry, double points, bool bold)
@@ -27,7 +29,9 @@ QLabel *label(QWidget *window, const char *text, QRect geometry, double points, 
 
 int main(int argc, char *argv[])
 {
+    LOVE_PHASE("main");
     QApplication application(argc, argv);
+    LOVE_PHASE("application");
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Love calculator"));
@@ -52,6 +56,9 @@ int main(int argc, char *argv[])
     heart->setGeometry(312, 448, 232, 144);
     label(&window, "Made by Olwentharis", {416, 592, 145, 25}, 8.25, false);
 
+    LOVE_PHASE("window-built");
+    LOVE_MARK_FIRST_PAINT(&window);
     window.show();
+    LOVE_PHASE("shown");
     return application.exec();
 }
