@@ -75,39 +75,33 @@ std::optional<quint32> builtInRevision(const StandIn &standIn)
 #endif
 
 // Whether the desktop's copy of a stand-in is the same font as the one built into the program:
-// same family, style and version, so the window looks the same either way. Asked of fontconfig,
-// which Qt's font database is read from and which has every face's version at hand, so no face
-// is loaded to learn it. The family and style are known to be there.
+// same family, style and version, so the window looks the same either way. Read from the faces
+// fontconfig has already loaded for Qt's font database, each with its version, so no face is
+// opened to learn it. A face listed under several names is taken by its first family and style,
+// the ones Qt shows it by.
 bool desktopCopyIsTheSame(const StandIn &standIn)
 {
 #if defined(LOVE_BUILT_IN_FONTS) && defined(LOVE_FONTCONFIG)
     const std::optional<quint32> revision = builtInRevision(standIn);
-    if (!revision)
+    const FcFontSet *faces = FcConfigGetFonts(nullptr, FcSetSystem);
+    if (!revision || !faces)
         return false;
     const QByteArray family = QStringView(standIn.family).toUtf8();
     const QByteArray style = QStringView(standIn.style).toUtf8();
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(style.constData()));
-    FcPatternAddInteger(pattern, FC_FONTVERSION, int(*revision));
-    FcObjectSet *properties = FcObjectSetBuild(FC_FAMILY, FC_STYLE, nullptr);
-    FcFontSet *found = FcFontList(nullptr, pattern, properties);
-    // A face listed under several names matches on any of them: its first family and style,
-    // the ones Qt shows it by, must be the stand-in's.
     const auto firstIs = [](FcPattern *face, const char *property, const QByteArray &value) {
         FcChar8 *first = nullptr;
         return FcPatternGetString(face, property, 0, &first) == FcResultMatch &&
                value == reinterpret_cast<const char *>(first);
     };
-    bool same = false;
-    for (int i = 0; found && i < found->nfont && !same; ++i)
-        same = firstIs(found->fonts[i], FC_FAMILY, family) &&
-               firstIs(found->fonts[i], FC_STYLE, style);
-    if (found)
-        FcFontSetDestroy(found);
-    FcObjectSetDestroy(properties);
-    FcPatternDestroy(pattern);
-    return same;
+    for (int i = 0; i < faces->nfont; ++i) {
+        FcPattern *face = faces->fonts[i];
+        int version = 0;
+        if (FcPatternGetInteger(face, FC_FONTVERSION, 0, &version) == FcResultMatch &&
+            quint32(version) == *revision && firstIs(face, FC_FAMILY, family) &&
+            firstIs(face, FC_STYLE, style))
+            return true;
+    }
+    return false;
 #else
     // Without a copy of its own there is nothing to compare with, and without fontconfig the
     // family and style are all there is to go by.
