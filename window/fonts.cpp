@@ -11,6 +11,7 @@
 #include "built_in_fonts.h"
 #endif
 #ifdef LOVE_FONTCONFIG
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -82,21 +83,31 @@ std::optional<quint32> builtInRevision(const StandIn &standIn)
 bool desktopCopyIsTheSame(const StandIn &standIn)
 {
 #if defined(LOVE_BUILT_IN_FONTS) && defined(LOVE_FONTCONFIG)
+    // Found among the libraries Qt has loaded rather than linked: a library of the program's own
+    // would be searched for every symbol the loader binds at start. Without fontconfig loaded,
+    // Qt does not read its fonts from it, and the built-in copy is used.
+    static const auto getFonts =
+        reinterpret_cast<decltype(&FcConfigGetFonts)>(dlsym(RTLD_DEFAULT, "FcConfigGetFonts"));
+    static const auto getInteger = reinterpret_cast<decltype(&FcPatternGetInteger)>(
+        dlsym(RTLD_DEFAULT, "FcPatternGetInteger"));
+    static const auto getString =
+        reinterpret_cast<decltype(&FcPatternGetString)>(dlsym(RTLD_DEFAULT, "FcPatternGetString"));
     const std::optional<quint32> revision = builtInRevision(standIn);
-    const FcFontSet *faces = FcConfigGetFonts(nullptr, FcSetSystem);
+    const FcFontSet *faces =
+        getFonts && getInteger && getString ? getFonts(nullptr, FcSetSystem) : nullptr;
     if (!revision || !faces)
         return false;
     const QByteArray family = QStringView(standIn.family).toUtf8();
     const QByteArray style = QStringView(standIn.style).toUtf8();
     const auto firstIs = [](FcPattern *face, const char *property, const QByteArray &value) {
         FcChar8 *first = nullptr;
-        return FcPatternGetString(face, property, 0, &first) == FcResultMatch &&
+        return getString(face, property, 0, &first) == FcResultMatch &&
                value == reinterpret_cast<const char *>(first);
     };
     for (int i = 0; i < faces->nfont; ++i) {
         FcPattern *face = faces->fonts[i];
         int version = 0;
-        if (FcPatternGetInteger(face, FC_FONTVERSION, 0, &version) == FcResultMatch &&
+        if (getInteger(face, FC_FONTVERSION, 0, &version) == FcResultMatch &&
             quint32(version) == *revision && firstIs(face, FC_FAMILY, family) &&
             firstIs(face, FC_STYLE, style))
             return true;
