@@ -3,24 +3,26 @@
 #include "form_builder.h"
 #include "love_action.h"
 #include "window_description.h"
+#include "window_icon_pixels.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
+#include <QPixmap>
 
 namespace {
 
-// The icon group's 16-colour images, the ones the window hands the desktop. Read as PNG with
-// format detection off, so Qt's own PNG reader decodes them and no image plugin is loaded.
+// The icon group's 16-colour images, the ones the window hands the desktop, from pixels built
+// into the program: nothing is decoded.
 QIcon windowIcon()
 {
     QIcon icon;
-    for (const QString &image :
-         {QStringLiteral(":/icons/32x32.png"), QStringLiteral(":/icons/16x16.png")}) {
-        QImageReader reader(image, QByteArrayLiteral("png"));
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
+    const auto add = [&icon](const std::uint32_t *pixels, int size) {
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(reinterpret_cast<const uchar *>(pixels), size, size, QImage::Format_ARGB32)));
+    };
+    add(windowIcon32, windowIcon32Size);
+    add(windowIcon16, windowIcon16Size);
     return icon;
 }
 
