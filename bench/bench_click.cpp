@@ -1,18 +1,14 @@
-#include "form_builder.h"
-#include "love_action.h"
-#include "window_description.h"
+#include "form_benchmark.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTest>
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <memory>
 #include <vector>
 
 // From the click on Command1 to Label1 repainted: the mouse press and release go through
@@ -72,20 +68,14 @@ void click(QWidget *button)
     QApplication::sendEvent(button, &release);
 }
 
-std::unique_ptr<Form> &form()
-{
-    static std::unique_ptr<Form> form;
-    return form;
-}
-
 void clickToRepaint(benchmark::State &state)
 {
     const Names &names = namePairs()[std::size_t(state.range(0))];
     state.SetLabel(names.name);
-    auto *first = form()->control<QLineEdit>(QStringLiteral("Text1"));
-    auto *second = form()->control<QLineEdit>(QStringLiteral("Text2"));
-    auto *button = form()->control<QPushButton>(QStringLiteral("Command1"));
-    auto *result = form()->control<QLabel>(QStringLiteral("Label1"));
+    auto *first = benchmarkForm().control<QLineEdit>(QStringLiteral("Text1"));
+    auto *second = benchmarkForm().control<QLineEdit>(QStringLiteral("Text2"));
+    auto *button = benchmarkForm().control<QPushButton>(QStringLiteral("Command1"));
+    auto *result = benchmarkForm().control<QLabel>(QStringLiteral("Label1"));
     PaintWatch watch;
     result->installEventFilter(&watch);
     bool swapped = false;
@@ -115,26 +105,3 @@ void clickToRepaint(benchmark::State &state)
 BENCHMARK(clickToRepaint)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char *qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    form() = buildForm(windowDescription());
-    attachLoveAction(*form());
-    form()->show();
-    if (!QTest::qWaitForWindowExposed(form().get()))
-        return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    form().reset();
-    return 0;
-}

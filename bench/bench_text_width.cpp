@@ -1,13 +1,10 @@
-#include "form_builder.h"
+#include "form_benchmark.h"
 #include "text_width.h"
-#include "window_description.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <map>
-#include <memory>
 
 // The program's text measuring against one plain QFontMetricsF call, in the window's font,
 // reported per character so the sizes can be compared: linear means the same time per
@@ -40,12 +37,6 @@ const QString &sampleText(Script script, qsizetype length)
     return text;
 }
 
-std::unique_ptr<Form> &form()
-{
-    static std::unique_ptr<Form> form;
-    return form;
-}
-
 void reportPerCharacter(benchmark::State &state, qsizetype length)
 {
     state.SetItemsProcessed(state.iterations() * length);
@@ -57,7 +48,7 @@ void reportPerCharacter(benchmark::State &state, qsizetype length)
 void horizontalAdvance(benchmark::State &state, Script script)
 {
     const QString &text = sampleText(script, state.range(0));
-    const QFontMetricsF metrics(form()->font());
+    const QFontMetricsF metrics(benchmarkForm().font());
     for (auto _ : state)
         benchmark::DoNotOptimize(metrics.horizontalAdvance(text));
     reportPerCharacter(state, text.size());
@@ -66,7 +57,7 @@ void horizontalAdvance(benchmark::State &state, Script script)
 void textWidthInPixels(benchmark::State &state, Script script)
 {
     const QString &text = sampleText(script, state.range(0));
-    const QFont font = form()->font();
+    const QFont font = benchmarkForm().font();
     for (auto _ : state)
         benchmark::DoNotOptimize(textWidthInPixels(font, text));
     reportPerCharacter(state, text.size());
@@ -76,7 +67,7 @@ void formTextWidth(benchmark::State &state, Script script)
 {
     const QString &text = sampleText(script, state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(form()->textWidth(text));
+        benchmark::DoNotOptimize(benchmarkForm().textWidth(text));
     reportPerCharacter(state, text.size());
 }
 
@@ -84,7 +75,7 @@ void formTextWidth(benchmark::State &state, Script script)
 void textBoxShows(benchmark::State &state, Script script)
 {
     const QString &text = sampleText(script, state.range(0));
-    auto *box = form()->control<QLineEdit>(QStringLiteral("Text1"));
+    auto *box = benchmarkForm().control<QLineEdit>(QStringLiteral("Text1"));
     for (auto _ : state) {
         box->setText(text);
         box->repaint();
@@ -113,22 +104,3 @@ LOVE_TEXT_WIDTH_BENCHMARK(formTextWidth, Mixed);
 LOVE_TEXT_WIDTH_BENCHMARK(textBoxShows, Mixed);
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char *qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
-    form() = buildForm(windowDescription());
-    form()->show();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    form().reset();
-    return 0;
-}

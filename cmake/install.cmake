@@ -23,18 +23,29 @@ if(UNIX AND NOT APPLE)
 
     # The licences of the fonts built into the program, taken from the same files the window
     # library builds in: the font resources are listed on its IDE target.
-    get_target_property(window_resources love_window_other_files SOURCES)
-    list(FILTER window_resources INCLUDE REGEX "^/usr/share/doc/[^/]+/copyright$")
-    list(REMOVE_DUPLICATES window_resources)
-    if(NOT window_resources)
-        message(FATAL_ERROR "No font licences found among the window library's resources")
-    endif()
     set(LOVE_FONT_LICENCES)
-    foreach(licence IN LISTS window_resources)
-        string(REGEX REPLACE "^/usr/share/doc/([^/]+)/copyright$" "\\1" package "${licence}")
-        file(READ "${licence}" text)
-        string(APPEND LOVE_FONT_LICENCES "\n-------- Debian package ${package} --------\n\n${text}")
-    endforeach()
+    if(LOVE_BUILT_IN_FONTS)
+        get_target_property(window_resources love_window_other_files SOURCES)
+        list(FILTER window_resources INCLUDE REGEX "^/usr/share/doc/[^/]+/copyright$")
+        list(REMOVE_DUPLICATES window_resources)
+        if(NOT window_resources)
+            message(FATAL_ERROR "No font licences found among the window library's resources")
+        endif()
+        string(JOIN "\n" LOVE_FONT_LICENCES
+            ""
+            "Fonts built into the program"
+            "============================"
+            ""
+            "The executable carries these fonts, to stand in for named faces a desktop may"
+            "lack. Their copyright and licences follow as the Debian packages they come from"
+            "give them."
+            "")
+        foreach(licence IN LISTS window_resources)
+            string(REGEX REPLACE "^/usr/share/doc/([^/]+)/copyright$" "\\1" package "${licence}")
+            file(READ "${licence}" text)
+            string(APPEND LOVE_FONT_LICENCES "\n-------- Debian package ${package} --------\n\n${text}")
+        endforeach()
+    endif()
     configure_file(${resources}/debian/copyright.in ${generated}/copyright @ONLY)
     configure_file(${resources}/love-calculator.6.in ${generated}/love-calculator.6 @ONLY)
 

@@ -2,10 +2,18 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QHash>
 #include <QResource>
-#include <QSet>
 #include <array>
+#include <cstring>
+#include <optional>
+
+#ifdef LOVE_BUILT_IN_FONTS
+#include "built_in_fonts.h"
+#endif
+#ifdef LOVE_FONTCONFIG
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 
@@ -13,6 +21,9 @@ struct StandIn
 {
     std::u16string_view face;
     FontWeight weight;
+    // The stand-in as the desktop names it, and its copy among the program's resources.
+    std::u16string_view family;
+    std::u16string_view style;
     const char *resource;
 };
 
@@ -20,55 +31,15 @@ struct StandIn
 // their licences in window/CMakeLists.txt): a remake of Comic Sans, a humanist sans, a rounded
 // handwriting print, and Vera's wide humanist sans.
 constexpr std::array standIns{
-    StandIn{u"Comic Sans MS", FontWeight::Bold, ":/fonts/ComicNeue-Bold.otf"},
-    StandIn{u"Trebuchet MS", FontWeight::Bold, ":/fonts/Cabin-Bold.otf"},
-    StandIn{u"Segoe Print", FontWeight::Bold, ":/fonts/Purisa-Bold.ttf"},
-    StandIn{u"Segoe Print", FontWeight::Regular, ":/fonts/Purisa.ttf"},
-    StandIn{u"Verdana", FontWeight::Bold, ":/fonts/DejaVuSans-Bold.ttf"},
+    StandIn{u"Comic Sans MS", FontWeight::Bold, u"Comic Neue", u"Bold",
+            ":/fonts/ComicNeue-Bold.otf"},
+    StandIn{u"Trebuchet MS", FontWeight::Bold, u"Cabin", u"Bold", ":/fonts/Cabin-Bold.otf"},
+    StandIn{u"Segoe Print", FontWeight::Bold, u"Purisa", u"Bold", ":/fonts/Purisa-Bold.ttf"},
+    StandIn{u"Segoe Print", FontWeight::Regular, u"Purisa", u"Regular", ":/fonts/Purisa.ttf"},
+    StandIn{u"Verdana", FontWeight::Bold, u"DejaVu Sans", u"Bold", ":/fonts/DejaVuSans-Bold.ttf"},
 };
 
-// Registers a stand-in once: start-up pays nothing for faces the desktop has.
-QString registeredFamily(const char *resource)
-{
-    static QHash<const char *, QString> families;
-    if (const auto found = families.constFind(resource); found != families.constEnd())
-        return *found;
-    const QResource file(QString::fromLatin1(resource));
-    // Fonts are stored uncompressed, so they are read in place from the executable.
-    const QByteArray data =
-        file.compressionAlgorithm() == QResource::NoCompression
-            ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()),
-                                      qsizetype(file.size()))
-            : file.uncompressedData();
-    const int id = QFontDatabase::addApplicationFontFromData(data);
-    const QStringList registered = QFontDatabase::applicationFontFamilies(id);
-    const QString family = registered.isEmpty() ? QString() : registered.front();
-    families.insert(resource, family);
-    return family;
-}
-
-// Whether the desktop lacks a named face, from one look at the font database taken before any
-// stand-in is added: each addition makes Qt rebuild the database at its next question, so the
-// stand-ins of all missing faces are added together and the database is rebuilt once.
-bool desktopLacks(const QString &face)
-{
-    static const QSet<QString> lacking = [] {
-        const QStringList installed = QFontDatabase::families();
-        QSet<QString> missing;
-        for (const StandIn &standIn : standIns)
-            if (!installed.contains(QStringView(standIn.face), Qt::CaseInsensitive))
-                missing.insert(QStringView(standIn.face).toString());
-        for (const StandIn &standIn : standIns)
-            if (missing.contains(QStringView(standIn.face).toString()))
-                registeredFamily(standIn.resource);
-        return missing;
-    }();
-    return lacking.contains(face);
-}
-
-} // namespace
-
-QString standInFamily(std::u16string_view face, FontWeight weight)
+const StandIn *standInFor(std::u16string_view face, FontWeight weight)
 {
     const StandIn *closest = nullptr;
     for (const StandIn &standIn : standIns) {
@@ -77,7 +48,125 @@ QString standInFamily(std::u16string_view face, FontWeight weight)
         if (standIn.weight == weight || !closest)
             closest = &standIn;
     }
-    return closest ? registeredFamily(closest->resource) : QString();
+    return closest;
+}
+
+QString toQString(std::u16string_view text)
+{
+    return QStringView(text).toString();
+}
+
+#ifdef LOVE_BUILT_IN_FONTS
+QByteArray builtInCopy(const StandIn &standIn)
+{
+    // Stored uncompressed, so read in place from the executable.
+    const QResource file(QString::fromLatin1(standIn.resource));
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()),
+                                   qsizetype(file.size()));
+}
+
+// The revision of a built-in copy, which names its version.
+std::optional<quint32> builtInRevision(const StandIn &standIn)
+{
+    for (const BuiltInFont &font : builtInFonts)
+        if (std::strcmp(font.resource, standIn.resource) == 0)
+            return font.revision;
+    return std::nullopt;
+}
+#endif
+
+// Whether the desktop's copy of a stand-in is the same font as the one built into the program:
+// same family, style and version, so the window looks the same either way. Read from the faces
+// fontconfig has already loaded for Qt's font database, each with its version, so no face is
+// opened to learn it. A face listed under several names is taken by its first family and style,
+// the ones Qt shows it by.
+bool desktopCopyIsTheSame(const StandIn &standIn)
+{
+#if defined(LOVE_BUILT_IN_FONTS) && defined(LOVE_FONTCONFIG)
+    // Found among the libraries Qt has loaded rather than linked: a library of the program's own
+    // would be searched for every symbol the loader binds at start. Without fontconfig loaded,
+    // Qt does not read its fonts from it, and the built-in copy is used.
+    static const auto getFonts =
+        reinterpret_cast<decltype(&FcConfigGetFonts)>(dlsym(RTLD_DEFAULT, "FcConfigGetFonts"));
+    static const auto getInteger = reinterpret_cast<decltype(&FcPatternGetInteger)>(
+        dlsym(RTLD_DEFAULT, "FcPatternGetInteger"));
+    static const auto getString =
+        reinterpret_cast<decltype(&FcPatternGetString)>(dlsym(RTLD_DEFAULT, "FcPatternGetString"));
+    const std::optional<quint32> revision = builtInRevision(standIn);
+    const FcFontSet *faces =
+        getFonts && getInteger && getString ? getFonts(nullptr, FcSetSystem) : nullptr;
+    if (!revision || !faces)
+        return false;
+    const QByteArray family = QStringView(standIn.family).toUtf8();
+    const QByteArray style = QStringView(standIn.style).toUtf8();
+    const auto firstIs = [](FcPattern *face, const char *property, const QByteArray &value) {
+        FcChar8 *first = nullptr;
+        return getString(face, property, 0, &first) == FcResultMatch &&
+               value == reinterpret_cast<const char *>(first);
+    };
+    for (int i = 0; i < faces->nfont; ++i) {
+        FcPattern *face = faces->fonts[i];
+        int version = 0;
+        if (getInteger(face, FC_FONTVERSION, 0, &version) == FcResultMatch &&
+            quint32(version) == *revision && firstIs(face, FC_FAMILY, family) &&
+            firstIs(face, FC_STYLE, style))
+            return true;
+    }
+    return false;
+#else
+    // Without a copy of its own there is nothing to compare with, and without fontconfig the
+    // family and style are all there is to go by.
+    Q_UNUSED(standIn);
+    return true;
+#endif
+}
+
+// The family each stand-in's face is drawn in: the named face where the desktop has it, else the
+// desktop's copy of the stand-in where it is the same font, else the built-in copy. Decided from
+// one look at the font database, taken before any copy is added: each addition makes Qt rebuild
+// the database at its next question, so the copies still needed are added together and the
+// database is rebuilt once.
+const std::array<QString, standIns.size()> &familiesDrawnIn()
+{
+    static const std::array<QString, standIns.size()> families = [] {
+        std::array<QString, standIns.size()> chosen;
+        const QStringList installed = QFontDatabase::families();
+        for (std::size_t i = 0; i < standIns.size(); ++i) {
+            const StandIn &standIn = standIns[i];
+            const QString face = toQString(standIn.face);
+            const QString family = toQString(standIn.family);
+            if (installed.contains(face, Qt::CaseInsensitive))
+                chosen[i] = face;
+            else if (installed.contains(family, Qt::CaseInsensitive) &&
+                     QFontDatabase::styles(family).contains(toQString(standIn.style)) &&
+                     desktopCopyIsTheSame(standIn))
+                chosen[i] = family;
+        }
+        for (std::size_t i = 0; i < standIns.size(); ++i) {
+            if (!chosen[i].isEmpty())
+                continue;
+#ifdef LOVE_BUILT_IN_FONTS
+            const QStringList added = QFontDatabase::applicationFontFamilies(
+                QFontDatabase::addApplicationFontFromData(builtInCopy(standIns[i])));
+            if (!added.isEmpty()) {
+                chosen[i] = added.front();
+                continue;
+            }
+#endif
+            // Missing everywhere: asked for by name all the same, fontconfig picks the nearest.
+            chosen[i] = toQString(standIns[i].family);
+        }
+        return chosen;
+    }();
+    return families;
+}
+
+} // namespace
+
+QString standInFamily(std::u16string_view face, FontWeight weight)
+{
+    const StandIn *standIn = standInFor(face, weight);
+    return standIn ? toQString(standIn->family) : QString();
 }
 
 QFont fontFor(const FontSetting &setting)
@@ -85,10 +174,9 @@ QFont fontFor(const FontSetting &setting)
     QFont font = QApplication::font();
     if (!setting.isSet())
         return font;
-    const QString face = QStringView(setting.face).toString();
-    const QString standIn =
-        desktopLacks(face) ? standInFamily(setting.face, setting.weight) : QString();
-    font.setFamilies({standIn.isEmpty() ? face : standIn});
+    const StandIn *standIn = standInFor(setting.face, setting.weight);
+    font.setFamilies({standIn ? familiesDrawnIn()[std::size_t(standIn - standIns.data())]
+                              : toQString(setting.face)});
     font.setPointSizeF(setting.pointSize);
     font.setWeight(QFont::Weight(int(setting.weight)));
     font.setItalic(false);

@@ -4,9 +4,10 @@
 
 #include <QFont>
 
-// The font a setting asks for: the named face when the desktop has it, otherwise the stand-in
-// that ships inside the program. "None set" gives the default user-interface font.
+// The font a setting asks for: the named face when the desktop has it, otherwise its stand-in,
+// the desktop's own copy when it has the same font, else the copy built into the program.
+// "None set" gives the default user-interface font.
 QFont fontFor(const FontSetting &setting);
 
-// The shipped face that stands in for a named one, or an empty string when there is none.
+// The family of the face that stands in for a named one, or an empty string when there is none.
 QString standInFamily(std::u16string_view face, FontWeight weight);

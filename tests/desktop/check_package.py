@@ -1,7 +1,9 @@
-"""Builds the Debian package with CPack and checks it: its fields, its contents, dependencies
-computed from the executable's libraries, and lintian finding no error.
+"""Builds the Debian package as Debian's is made, from a build of its own configured without the
+built-in fonts, with CPack, and checks it: its fields, its contents, dependencies computed from
+the executable's libraries and on the packages of the stand-in faces instead of copies of them,
+and lintian finding no error.
 
-usage: check_package.py CPACK_CONFIG WORK_DIR APP_ID PROJECT_VERSION
+usage: check_package.py CMAKE SOURCE_DIR WORK_DIR APP_ID PROJECT_VERSION
 """
 
 import pathlib
@@ -20,12 +22,28 @@ def output(command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
+# The faces that stand in for the window's named fonts, each with the Debian package that holds
+# it: the package must depend on these rather than carry them.
+STAND_IN_FACES = {
+    "fonts-comic-neue": "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
+    "fonts-cabin": "/usr/share/fonts/opentype/cabin/Cabin-Bold.otf",
+    "fonts-tlwg-purisa-ttf": "/usr/share/fonts/truetype/tlwg/Purisa.ttf",
+    "fonts-dejavu-core": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+}
+
+
 def main():
-    cpack_config, work_dir, app_id, project_version = sys.argv[1:5]
+    cmake, source_dir, work_dir, app_id, project_version = sys.argv[1:6]
     work = pathlib.Path(work_dir)
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
-    subprocess.run(["cpack", "-G", "DEB", "--config", cpack_config, "-B", str(work)], check=True)
+    build = work / "build"
+    subprocess.run([cmake, "-S", source_dir, "-B", str(build), "-G", "Ninja",
+                    "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DLOVE_BUILT_IN_FONTS=OFF",
+                    "-DBUILD_TESTING=OFF", "-DLOVE_BENCHMARKS=OFF"], check=True)
+    subprocess.run([cmake, "--build", str(build)], check=True)
+    subprocess.run(["cpack", "-G", "DEB", "--config", str(build / "CPackConfig.cmake"),
+                    "-B", str(work)], check=True)
     packages = list(work.glob("*.deb"))
     if not check(len(packages) == 1, f"cpack made {packages}"):
         return report()
@@ -53,6 +71,8 @@ def main():
             depends[match.group(1)] = match.group(3)
     for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
         check(depends.get(library) is not None, f"Depends lacks a versioned {library}")
+    for font_package in STAND_IN_FACES:
+        check(font_package in depends, f"Depends lacks {font_package}")
     summary = fields["Description"].split("\n")[0]
     check(summary and len(summary) <= 80, f"Description synopsis {summary!r}")
 
@@ -66,6 +86,19 @@ def main():
         check(owner == "root/root", f"not owned by root: {line}")
         if line.endswith("usr/bin/love-calculator"):
             check(mode == "-rwxr-xr-x", f"program mode {mode}")
+
+    # No copy of a stand-in face inside the executable, and no licence text for one.
+    unpacked = work / "unpacked"
+    subprocess.run(["dpkg-deb", "-x", deb, str(unpacked)], check=True)
+    executable = (unpacked / "usr/bin/love-calculator").read_bytes()
+    for font_package, face in STAND_IN_FACES.items():
+        data = pathlib.Path(face).read_bytes()
+        # A stretch from the middle of the face, past the header every font shares.
+        check(data[len(data) // 2:len(data) // 2 + 256] not in executable,
+              f"the executable carries {face} ({font_package})")
+    copyright_text = (unpacked / "usr/share/doc/love-calculator/copyright").read_text()
+    check("Fonts built into the program" not in copyright_text,
+          "the copyright lists built-in fonts the package does not carry")
 
     lintian = subprocess.run(["lintian", "--tag-display-limit", "0", "--info", deb],
                              capture_output=True, text=True)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "form.h"
+
+// Form1 with its action, built and shown once by the benchmarks' shared main before any
+// benchmark runs: offscreen unless DISPLAY names a display, numbers in US English.
+Form &benchmarkForm();
