@@ -3,6 +3,7 @@
 #include "form.h"
 #include "label_control.h"
 #include "love_measure.h"
+#include "measure_text.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -55,7 +56,11 @@ void calculateLoveMeasure(Form &form, const TextWidthFunction &textWidth)
         tellUser(form, measure.fault);
         return;
     }
-    result->setCaption(formatLoveMeasure(measure.value, QLocale()));
+    // Where the whole text is too wide for Label1, a shorter form that keeps the value's size
+    // and exponent is drawn; a screen reader still reads the whole text.
+    const QLocale locale;
+    const QString text = formatLoveMeasure(measure.value, locale);
+    result->setCaption(text, shortenedMeasureTexts(text, locale));
 }
 
 void attachLoveAction(Form &form, TextWidthFunction textWidth)

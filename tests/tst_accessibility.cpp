@@ -1,6 +1,5 @@
-#include "form_builder.h"
-#include "love_action.h"
-#include "window_description.h"
+#include "described_window.h"
+#include "test_window.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -30,10 +29,8 @@ private:
 
 void TestAccessibility::init()
 {
-    m_form = buildForm(windowDescription());
-    attachLoveAction(*m_form);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = showForm1();
+    QVERIFY(m_form);
 }
 
 void TestAccessibility::cleanup()
@@ -47,20 +44,20 @@ void TestAccessibility::namesAndRoles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QAccessible::Role>("role");
 
-    QTest::newRow("Form1") << "Form1"
-                           << "Love calculator" << QAccessible::Window;
-    QTest::newRow("Text1") << "Text1"
-                           << "Your name" << QAccessible::EditableText;
-    QTest::newRow("Text2") << "Text2"
-                           << "Lover's name" << QAccessible::EditableText;
-    QTest::newRow("Command1") << "Command1"
-                              << "Calculate" << QAccessible::Button;
-    QTest::newRow("Label1 empty at start") << "Label1"
-                                           << "" << QAccessible::StaticText;
-    QTest::newRow("Label6") << "Label6"
-                            << "Your love measure is" << QAccessible::StaticText;
-    QTest::newRow("Label2 credit line") << "Label2"
-                                        << "Made by Olwentharis" << QAccessible::StaticText;
+    // A text box is named by the prompt above it.
+    using Described::control;
+    QTest::newRow("Form1") << "Form1" << control(u"Form1").captionText() << QAccessible::Window;
+    QTest::newRow("Text1") << "Text1" << control(u"Label3").captionText()
+                           << QAccessible::EditableText;
+    QTest::newRow("Text2") << "Text2" << control(u"Label5").captionText()
+                           << QAccessible::EditableText;
+    QTest::newRow("Command1") << "Command1" << control(u"Command1").captionText()
+                              << QAccessible::Button;
+    QTest::newRow("Label1 empty at start") << "Label1" << QString() << QAccessible::StaticText;
+    QTest::newRow("Label6") << "Label6" << control(u"Label6").captionText()
+                            << QAccessible::StaticText;
+    QTest::newRow("Label2 credit line")
+        << "Label2" << control(u"Label2").captionText() << QAccessible::StaticText;
 }
 
 void TestAccessibility::namesAndRoles()

@@ -1,11 +1,11 @@
-#include "form_builder.h"
+#include "described_window.h"
 #include "label_control.h"
-#include "love_action.h"
-#include "love_measure.h"
-#include "window_description.h"
+#include "oracle_font.h"
+#include "palettes.h"
+#include "test_window.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,12 +14,14 @@
 #include <QTest>
 #include <memory>
 
-// The window as the user gets it: built from the description, with the action attached.
+// The window as the user gets it: built as the program builds it, with the action attached. Run
+// with the tests' own font configuration, so the measures below are known without the program.
 class TestForm : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -32,7 +34,7 @@ private Q_SLOTS:
     void click_data();
     void click();
     void spacePressesFocusedButton();
-    void swappedNamesInvert();
+    void measureFollowsLetterWidths();
     void emptySecondNameKeepsLabel();
     void resizeMovesNothing();
     void millionCharacterName();
@@ -46,24 +48,34 @@ private:
     QPushButton *button() const { return m_form->control<QPushButton>(QStringLiteral("Command1")); }
     QLabel *result() const { return m_form->control<QLabel>(QStringLiteral("Label1")); }
     QString calculate(const QString &first, const QString &second);
-    QString expectedMeasure(const QString &first, const QString &second) const;
+    double calculatedValue(const QString &first, const QString &second);
     QMessageBox *openMessage() const { return m_form->findChild<QMessageBox *>(); }
 
     std::unique_ptr<Form> m_form;
+    QFont m_desktopFont;
 };
+
+void TestForm::initTestCase()
+{
+    // What every measure below rests on: the default face is the monospaced one.
+    m_desktopFont = QApplication::font();
+    const QFontInfo desktopFace(m_desktopFont);
+    QCOMPARE(desktopFace.family(), OracleFont::monospacedFace);
+    QVERIFY(desktopFace.fixedPitch());
+    QApplication::setPalette(Palettes::standard());
+}
 
 void TestForm::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_form = buildForm(windowDescription());
-    attachLoveAction(*m_form);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = showForm1();
+    QVERIFY(m_form);
 }
 
 void TestForm::cleanup()
 {
     m_form.reset();
+    QApplication::setFont(m_desktopFont);
 }
 
 QString TestForm::calculate(const QString &first, const QString &second)
@@ -74,20 +86,19 @@ QString TestForm::calculate(const QString &first, const QString &second)
     return result()->text();
 }
 
-// The measure worked out independently of the action, from Qt's own metrics.
-QString TestForm::expectedMeasure(const QString &first, const QString &second) const
+double TestForm::calculatedValue(const QString &first, const QString &second)
 {
-    const QFontMetricsF metrics(m_form->font());
-    const float w1 = float(metrics.horizontalAdvance(first) * 15);
-    const float w2 = float(metrics.horizontalAdvance(second) * 15);
-    return QLocale().toString(double(float(w1 * 100.0 / w2)), 'g', 7).remove(QLatin1Char(','));
+    bool ok = false;
+    const double value = QLocale().toDouble(calculate(first, second), &ok);
+    return ok ? value : -1;
 }
 
 void TestForm::startState()
 {
-    QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Love calculator"));
-    QCOMPARE(m_form->size(), QSize(565, 633));
+    const DescribedControl &window = Described::control(u"Form1");
+    QCOMPARE(m_form->objectName(), window.nameText());
+    QCOMPARE(m_form->windowTitle(), window.captionText());
+    QCOMPARE(m_form->size(), window.pixels.size());
     QVERIFY(text("Text1")->text().isEmpty());
     QVERIFY(text("Text2")->text().isEmpty());
     QVERIFY(result()->text().isEmpty());
@@ -98,40 +109,28 @@ void TestForm::startState()
 void TestForm::workingControls_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("pixels");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<qreal>("pointSize");
-    QTest::addColumn<bool>("bold");
-
-    // Twips at 15 to the pixel; a point size of 0 is the default user-interface font.
-    QTest::newRow("Text1") << "Text1" << QRect(72, 136, 401, 33) << "" << 0.0 << false;
-    QTest::newRow("Text2") << "Text2" << QRect(72, 200, 401, 33) << "" << 0.0 << false;
-    QTest::newRow("Command1") << "Command1" << QRect(152, 256, 201, 49) << "Calculate" << 14.25
-                              << true;
-    QTest::newRow("Label1") << "Label1" << QRect(248, 352, 105, 33) << "" << 14.25 << true;
+    for (const char *name : {"Text1", "Text2", "Command1", "Label1"})
+        QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 void TestForm::workingControls()
 {
     QFETCH(QString, name);
-    QFETCH(QRect, pixels);
-    QFETCH(QString, caption);
-    QFETCH(qreal, pointSize);
-    QFETCH(bool, bold);
+    const DescribedControl &described = Described::control(name);
 
     QWidget *control = m_form->control(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), pixels);
+    QCOMPARE(control->geometry(), described.pixels);
     const QFont font = control->font();
-    if (pointSize == 0) {
+    if (!described.hasFace()) {
         QCOMPARE(font, QApplication::font());
     } else {
-        QCOMPARE(font.pointSizeF(), pointSize);
-        QCOMPARE(font.bold(), bold);
+        QCOMPARE(font.pointSizeF(), described.points);
+        QCOMPARE(font.bold(), described.weight == 700);
         QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
     }
     const QString shown = control->property("text").toString();
-    QCOMPARE(shown, caption);
+    QCOMPARE(shown, described.captionText());
 }
 
 void TestForm::tabOrder()
@@ -176,29 +175,35 @@ void TestForm::click_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("two names") << "Romeo"
-                               << "Juliet";
-    QTest::newRow("letter case") << "romeo"
-                                 << "ROMEO";
-    QTest::newRow("leading space") << " Romeo"
-                                   << "Romeo";
-    QTest::newRow("narrow and wide letters") << "iiiii"
-                                             << "WWWWW";
+    // Every character here has the monospaced face's one advance, except the combining mark,
+    // which has none: each measure is 100 times a ratio of counts, worked out by hand. 66.666664
+    // is "Jo" over "Ann" as a 32-bit float; the unrounded quotient would read 66.66667.
+    // clang-format off
+    QTest::newRow("five letters to six")                 << "Romeo"            << "Juliet" << "83.33334";
+    QTest::newRow("swapped: six to five")                << "Juliet"           << "Romeo"  << "120";
+    QTest::newRow("identical names")                     << "Romeo"            << "Romeo"  << "100";
+    QTest::newRow("narrow and wide letters, one count")  << "iiiii"            << "WWWWW"  << "100";
+    QTest::newRow("empty first name")                    << ""                 << "Juliet" << "0";
+    QTest::newRow("a leading space counts")              << " Romeo"           << "Romeo"  << "120";
+    QTest::newRow("a trailing space counts")             << "Romeo "           << "Romeo"  << "120";
+    QTest::newRow("widths, not characters")              << "Zoe\u0308"        << "Zoe"    << "100";
+    QTest::newRow("rounded to a float before shown")     << "Jo"               << "Ann"    << "66.66666";
+    QTest::newRow("seven to six")                        << "Tristan"          << "Isolde" << "116.6667";
+    QTest::newRow("far above 100, uncapped")             << "Wolfgang Amadeus" << "Jo"     << "800";
+    // clang-format on
 }
 
 void TestForm::click()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
+    QFETCH(QString, shown);
 
-    const QString shown = calculate(first, second);
-    QCOMPARE(shown, expectedMeasure(first, second));
-    QVERIFY(shown != QStringLiteral("100"));
+    QCOMPARE(calculate(first, second), shown);
     QCOMPARE(calculate(first, second), shown); // same names, same text
-    QCOMPARE(calculate(first, first), QStringLiteral("100"));
-    QCOMPARE(calculate(QString(), second), QStringLiteral("0"));
-    QCOMPARE(text("Text1")->text(), QString()); // names left as they are
+    QCOMPARE(text("Text1")->text(), first);    // names left as they are
     QCOMPARE(text("Text2")->text(), second);
 }
 
@@ -208,18 +213,27 @@ void TestForm::spacePressesFocusedButton()
     text("Text2")->setText(QStringLiteral("Isolde"));
     button()->setFocus();
     QTest::keyClick(button(), Qt::Key_Space);
-    QCOMPARE(result()->text(),
-             expectedMeasure(QStringLiteral("Tristan"), QStringLiteral("Isolde")));
+    QCOMPARE(result()->text(), QStringLiteral("116.6667"));
     QCOMPARE(QApplication::focusWidget(), button());
 }
 
-void TestForm::swappedNamesInvert()
+// Where letters differ in width, so does the measure; no exact value is claimed here, only what
+// a user of a proportional desktop face sees.
+void TestForm::measureFollowsLetterWidths()
 {
-    const double forward =
-        QLocale().toDouble(calculate(QStringLiteral("Ann"), QStringLiteral("Maximilian")));
-    const double backward =
-        QLocale().toDouble(calculate(QStringLiteral("Maximilian"), QStringLiteral("Ann")));
-    QVERIFY(forward < 100 && backward > 100); // nothing caps a measure above 100
+    QApplication::setFont(QFont(OracleFont::proportionalFace, m_desktopFont.pointSize()));
+    m_form = showForm1();
+    QVERIFY(m_form);
+    QCOMPARE(QFontInfo(m_form->font()).family(), OracleFont::proportionalFace);
+
+    QVERIFY(calculatedValue(QStringLiteral("iiiii"), QStringLiteral("WWWWW")) < 50);
+    QVERIFY(calculatedValue(QStringLiteral("WWWWW"), QStringLiteral("iiiii")) > 200);
+    const double caseMeasure = calculatedValue(QStringLiteral("romeo"), QStringLiteral("ROMEO"));
+    QVERIFY(caseMeasure > 0 && caseMeasure < 100);
+    // Swapping the names shows 10000 over the earlier measure, up to the float's rounding.
+    const double forward = calculatedValue(QStringLiteral("Ann"), QStringLiteral("Maximilian"));
+    const double backward = calculatedValue(QStringLiteral("Maximilian"), QStringLiteral("Ann"));
+    QVERIFY(forward > 0 && forward < 100 && backward > 100);
     QVERIFY(qAbs(forward * backward - 10000) < 10000 * 1e-6);
 }
 
@@ -237,7 +251,7 @@ void TestForm::emptySecondNameKeepsLabel()
         QCOMPARE(result()->text(), before);
         QMessageBox *message = openMessage();
         QVERIFY(message);
-        QCOMPARE(message->windowTitle(), QStringLiteral("Love calculator"));
+        QCOMPARE(message->windowTitle(), Described::control(u"Form1").captionText());
         QVERIFY(message->text().endsWith(QLatin1Char('.')));
         QTest::keyClick(message, first.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
         QTRY_VERIFY(!openMessage());
@@ -256,7 +270,7 @@ void TestForm::resizeMovesNothing()
         QCOMPARE(control->geometry(), before.value(control->objectName()));
     const QImage shot = m_form->grab().toImage();
     for (const QPoint point : {QPoint(880, 780), QPoint(600, 50), QPoint(50, 700)})
-        QCOMPARE(shot.pixelColor(point), desktopColour(SystemColour::menuText));
+        QCOMPARE(shot.pixelColor(point), QColor(Qt::black)); // menu text, standard scheme
 }
 
 void TestForm::millionCharacterName()
@@ -281,9 +295,9 @@ void TestForm::wideResultIsCutOff()
     bool textInside = false;
     for (int y = geometry.top(); y <= geometry.bottom(); ++y) {
         for (int x = geometry.left(); x <= geometry.right(); ++x)
-            textInside |= shot.pixelColor(x, y) != label->colours().background;
+            textInside |= shot.pixelColor(x, y) != QColor(Qt::black);
         for (int x = geometry.right() + 1; x < shot.width(); ++x)
-            QCOMPARE(shot.pixelColor(x, y), desktopColour(SystemColour::menuText));
+            QCOMPARE(shot.pixelColor(x, y), QColor(Qt::black));
     }
     QVERIFY(textInside);
 }

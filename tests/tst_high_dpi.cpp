@@ -1,10 +1,10 @@
-#include "form_builder.h"
+#include "described_window.h"
 #include "label_control.h"
+#include "palettes.h"
 #include "picture_control.h"
-#include "window_description.h"
+#include "test_window.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -31,14 +31,14 @@ private:
 
 void TestHighDpi::initTestCase()
 {
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    m_form = buildForm(windowDescription());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QApplication::setPalette(Palettes::standard());
+    m_form = showForm1();
+    QVERIFY(m_form);
     m_scale = m_form->devicePixelRatioF();
     QVERIFY2(m_scale > 1, "run with QT_SCALE_FACTOR above 1");
     m_shot = m_form->grab().toImage();
-    QCOMPARE(m_shot.size(), (QSizeF(565, 633) * m_scale).toSize());
+    QCOMPARE(m_shot.size(),
+             (QSizeF(Described::control(u"Form1").pixels.size()) * m_scale).toSize());
 }
 
 QRect TestHighDpi::devicePixels(const QRect &logical) const
@@ -61,13 +61,14 @@ bool TestHighDpi::hasDetailFinerThanLogicalPixels(const QImage &image)
 
 void TestHighDpi::layoutInDeviceIndependentPixels()
 {
-    QCOMPARE(m_form->size(), QSize(565, 633));
-    for (const ControlRecord &record : windowDescription().subspan(1)) {
-        const QString name = QStringView(record.name).toString();
-        QWidget *control = m_form->control(name);
+    for (const DescribedControl &described : Described::window()) {
+        if (described.kind == ControlKind::Window) {
+            QCOMPARE(m_form->size(), described.pixels.size());
+            continue;
+        }
+        QWidget *control = m_form->control(described.nameText());
         QVERIFY(control);
-        QCOMPARE(control->geometry(), QRect(record.rect.left / 15, record.rect.top / 15,
-                                            record.rect.width / 15, record.rect.height / 15));
+        QCOMPARE(control->geometry(), described.pixels);
     }
 }
 

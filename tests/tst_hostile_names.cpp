@@ -1,10 +1,10 @@
 #include "form_builder.h"
 #include "love_action.h"
+#include "test_window.h"
 #include "window_description.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,7 +24,8 @@ enum class Outcome
 };
 Q_DECLARE_METATYPE(Outcome)
 
-// Whatever is typed or pasted, the click shows a number or leaves Label1 alone and says why.
+// Whatever is typed or pasted, the click shows a number or leaves Label1 alone and says why. Run
+// with the tests' own font configuration, whose default face is monospaced.
 class TestHostileNames : public QObject
 {
     Q_OBJECT
@@ -78,10 +79,8 @@ bool isMeasureText(const QString &text)
 void TestHostileNames::init()
 {
     QLocale::setDefault(QLocale::c());
-    m_form = buildForm(windowDescription());
-    attachLoveAction(*m_form);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = showForm1();
+    QVERIFY(m_form);
     m_result = m_form->control<QLabel>(u"Label1"_s);
     m_result->setText(before);
 }
@@ -122,6 +121,10 @@ void TestHostileNames::pastedNames_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<Outcome>("outcome");
+    // Where the monospaced face makes it known, for names of letters and spaces that each have its
+    // one advance: 100 times the ratio of the counts, in the C locale. Empty: any measure in the
+    // right format.
+    QTest::addColumn<QString>("shown");
 
     const QString romeo = u"Romeo"_s;
     const QString zeroWidth = u"\u200B\u200D\uFEFF"_s;
@@ -134,25 +137,31 @@ void TestHostileNames::pastedNames_data()
     loneSurrogates += QChar(0xD800);
     loneSurrogates += u"me"_s;
     loneSurrogates += QChar(0xDC00);
+    const QString any;
 
-    QTest::newRow("empty and empty") << QString() << QString() << Outcome::Unchanged;
-    QTest::newRow("empty second") << romeo << QString() << Outcome::Unchanged;
-    QTest::newRow("zero-width second") << romeo << zeroWidth << Outcome::Unchanged;
-    QTest::newRow("whitespace first") << u"   "_s << romeo << Outcome::Measure;
-    QTest::newRow("whitespace second") << romeo << u" \u00A0 "_s << Outcome::Measure;
-    QTest::newRow("emoji with joiners and skin tones") << emoji << romeo << Outcome::Measure;
+    QTest::newRow("empty and empty") << QString() << QString() << Outcome::Unchanged << any;
+    QTest::newRow("empty second") << romeo << QString() << Outcome::Unchanged << any;
+    QTest::newRow("zero-width second") << romeo << zeroWidth << Outcome::Unchanged << any;
+    QTest::newRow("whitespace first") << u"   "_s << romeo << Outcome::Measure << u"60"_s;
+    QTest::newRow("whitespace second")
+        << romeo << u" \u00A0 "_s << Outcome::Measure << u"166.6667"_s;
+    QTest::newRow("emoji with joiners and skin tones") << emoji << romeo << Outcome::Measure << any;
     QTest::newRow("Arabic and Latin")
-        << u"\u0645\u062D\u0645\u062F Ali"_s << romeo << Outcome::Measure;
-    QTest::newRow("Hebrew and Latin") << romeo << u"\u05E9\u05E8\u05D4 Sarah"_s << Outcome::Measure;
-    QTest::newRow("combining marks stacked deep") << deepMarks << romeo << Outcome::Measure;
+        << u"\u0645\u062D\u0645\u062F Ali"_s << romeo << Outcome::Measure << any;
+    QTest::newRow("Hebrew and Latin")
+        << romeo << u"\u05E9\u05E8\u05D4 Sarah"_s << Outcome::Measure << any;
+    QTest::newRow("combining marks stacked deep") << deepMarks << romeo << Outcome::Measure << any;
     QTest::newRow("tabs, newlines, controls")
-        << u"Ro\tme\no\r\x01\x1b"_s << romeo << Outcome::Measure;
-    QTest::newRow("NUL") << QStringView(u"Ro\0meo", 6).toString() << romeo << Outcome::Measure;
-    QTest::newRow("unpaired surrogates") << loneSurrogates << romeo << Outcome::Measure;
-    QTest::newRow("far wider") << repeated(u"W"_s, 3000) << u"i"_s << Outcome::Measure;
-    QTest::newRow("far narrower") << u"i"_s << repeated(u"W"_s, 3000) << Outcome::Measure;
+        << u"Ro\tme\no\r\x01\x1b"_s << romeo << Outcome::Measure << any;
+    QTest::newRow("NUL") << QStringView(u"Ro\0meo", 6).toString() << romeo << Outcome::Measure
+                         << any;
+    QTest::newRow("unpaired surrogates") << loneSurrogates << romeo << Outcome::Measure << any;
+    QTest::newRow("far wider") << repeated(u"W"_s, 3000) << u"i"_s << Outcome::Measure
+                               << u"300000"_s;
+    QTest::newRow("far narrower") << u"i"_s << repeated(u"W"_s, 3000) << Outcome::Measure
+                                  << u"0.03333334"_s;
     QTest::newRow("a million characters")
-        << repeated(u"Romeo "_s, 200'000) << romeo << Outcome::Measure;
+        << repeated(u"Romeo "_s, 200'000) << romeo << Outcome::Measure << u"2.4e+07"_s;
 }
 
 void TestHostileNames::pastedNames()
@@ -160,17 +169,13 @@ void TestHostileNames::pastedNames()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(Outcome, outcome);
+    QFETCH(QString, shown);
 
     paste("Text1", first);
     paste("Text2", second);
     clickAndCheck(outcome);
-    if (outcome == Outcome::Measure && first.size() + second.size() < 4096) {
-        // Short names: exactly what one call of Qt's own measuring gives.
-        const QFontMetricsF metrics(m_form->font());
-        const float w1 = float(metrics.horizontalAdvance(first) * 15);
-        const float w2 = float(metrics.horizontalAdvance(second) * 15);
-        QCOMPARE(m_result->text(), QLocale::c().toString(double(float(w1 * 100.0 / w2)), 'g', 7));
-    }
+    if (!shown.isEmpty())
+        QCOMPARE(m_result->text(), shown);
 }
 
 void TestHostileNames::injectedWidths_data()
@@ -201,7 +206,7 @@ void TestHostileNames::injectedWidths()
     attachLoveAction(*m_form, [&](const QString &text) {
         return text == u"first"_s ? firstWidth : secondWidth;
     });
-    m_form->show();
+    QVERIFY(showExposed(*m_form));
     m_result = m_form->control<QLabel>(u"Label1"_s);
     m_result->setText(before);
     m_form->control<QLineEdit>(u"Text1"_s)->setText(u"first"_s);

@@ -1,14 +1,11 @@
-#include "form_builder.h"
-#include "love_action.h"
-#include "system_colours.h"
-#include "window_description.h"
+#include "palettes.h"
+#include "test_window.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTest>
 #include <memory>
 #include <unistd.h>
@@ -72,24 +69,13 @@ QString nameFor(int index, int salt)
     return name;
 }
 
-QPalette darkPalette()
-{
-    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    return dark;
-}
-
 } // namespace
 
 void TestLongUse::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_form = buildForm(windowDescription());
-    attachLoveAction(*m_form);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form = showForm1();
+    QVERIFY(m_form);
     m_first = m_form->control<QLineEdit>(QStringLiteral("Text1"));
     m_second = m_form->control<QLineEdit>(QStringLiteral("Text2"));
     m_button = m_form->control<QPushButton>(QStringLiteral("Command1"));
@@ -106,7 +92,7 @@ void TestLongUse::init()
 void TestLongUse::cleanup()
 {
     m_form.reset();
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setPalette(Palettes::standard());
 }
 
 void TestLongUse::click(int index)
@@ -127,12 +113,11 @@ void TestLongUse::click(int index)
 void TestLongUse::switchPalette(int index)
 {
     const bool dark = index % 2 == 0;
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    QApplication::setPalette(dark ? Palettes::dark() : Palettes::standard());
     // Painted again in the new colours: outside the controls the window shows the desktop's
-    // menu text colour.
+    // menu text colour, light in the dark scheme and black in the standard one.
     const QImage shot = m_form->grab().toImage();
-    QCOMPARE(shot.pixelColor(m_bare), desktopColour(SystemColour::menuText));
-    QCOMPARE(desktopColour(SystemColour::menuText).lightness() < 128, !dark);
+    QCOMPARE(shot.pixelColor(m_bare), dark ? Palettes::darkText : QColor(Qt::black));
 }
 
 void TestLongUse::memorySettles()

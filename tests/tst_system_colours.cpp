@@ -1,10 +1,10 @@
-#include "form_builder.h"
+#include "described_window.h"
 #include "label_control.h"
+#include "palettes.h"
 #include "system_colours.h"
-#include "window_description.h"
+#include "test_window.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -31,22 +31,9 @@ private:
 
 namespace {
 
-QPalette darkPalette()
-{
-    // The usual dark scheme: light text everywhere, so button text and highlighted text are
-    // both light.
-    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
-    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
-    dark.setColor(QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
-    return dark;
-}
-
 QPalette readableCustomPalette()
 {
-    QPalette custom = QApplication::style()->standardPalette();
+    QPalette custom = Palettes::standard();
     custom.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
     custom.setColor(QPalette::HighlightedText, QColor(0xff, 0xff, 0x00));
     custom.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
@@ -71,21 +58,21 @@ QPalette highContrastPalette(bool black)
 
 void TestSystemColours::cleanup()
 {
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setPalette(Palettes::standard());
 }
 
 void TestSystemColours::standardPaletteIsBlackAndWhite()
 {
-    const QPalette standard = QApplication::style()->standardPalette();
-    QCOMPARE(resolveColour(SystemColour::menuText, standard, standard), QColor(Qt::black));
-    QCOMPARE(resolveColour(SystemColour::highlightText, standard, standard), QColor(Qt::white));
-    QCOMPARE(resolveColour(SystemColour::buttonText, standard, standard), QColor(Qt::black));
+    const QPalette standard = Palettes::standard();
+    QCOMPARE(resolveColour(Described::menuText, standard, standard), QColor(Qt::black));
+    QCOMPARE(resolveColour(Described::highlightText, standard, standard), QColor(Qt::white));
+    QCOMPARE(resolveColour(Described::buttonText, standard, standard), QColor(Qt::black));
 }
 
 void TestSystemColours::plainRgbValues()
 {
     // Windows order: 0x00BBGGRR.
-    const QPalette standard = QApplication::style()->standardPalette();
+    const QPalette standard = Palettes::standard();
     QCOMPARE(resolveColour(0x00336699, standard, standard), QColor(0x99, 0x66, 0x33));
 }
 
@@ -122,13 +109,13 @@ void TestSystemColours::labelsFollowPaletteChange_data()
     QTest::addColumn<QColor>("labelText");
     QTest::addColumn<QColor>("window");
 
-    QTest::newRow("standard") << QApplication::style()->standardPalette() << QColor(Qt::black)
-                              << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("standard") << Palettes::standard() << QColor(Qt::black) << QColor(Qt::white)
+                              << QColor(Qt::black);
     QTest::newRow("readable custom colours are followed")
         << readableCustomPalette() << QColor(0x00, 0x00, 0x80) << QColor(0xff, 0xff, 0x00)
         << QColor(0x20, 0x20, 0x20);
     QTest::newRow("dark falls back to black and white")
-        << darkPalette() << QColor(Qt::black) << QColor(Qt::white) << QColor(0xee, 0xee, 0xee);
+        << Palettes::dark() << QColor(Qt::black) << QColor(Qt::white) << QColor(0xee, 0xee, 0xee);
 }
 
 void TestSystemColours::labelsFollowPaletteChange()
@@ -138,9 +125,8 @@ void TestSystemColours::labelsFollowPaletteChange()
     QFETCH(QColor, labelText);
     QFETCH(QColor, window);
 
-    const auto form = buildForm(windowDescription());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const auto form = showForm1();
+    QVERIFY(form);
     auto *label = form->control<LabelControl>(QStringLiteral("Label1"));
     label->setText(QStringLiteral("100"));
 
@@ -161,12 +147,18 @@ void TestSystemColours::labelsFollowPaletteChange()
 void TestSystemColours::everyLabelReadable_data()
 {
     QTest::addColumn<QPalette>("palette");
-    QTest::addColumn<bool>("standardLook");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<QColor>("ink");
 
-    QTest::newRow("light") << QApplication::style()->standardPalette() << true;
-    QTest::newRow("dark") << darkPalette() << false;
-    QTest::newRow("high contrast black") << highContrastPalette(true) << false;
-    QTest::newRow("high contrast white") << highContrastPalette(false) << false;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    QTest::newRow("light") << Palettes::standard() << black << white;
+    // Light button text on light highlighted text: the standard scheme's pair instead.
+    QTest::newRow("dark") << Palettes::dark() << black << white;
+    // The scheme's own pair reads well, so the labels keep it: button and menu text for the
+    // ground, highlighted text for the ink.
+    QTest::newRow("high contrast black") << highContrastPalette(true) << white << black;
+    QTest::newRow("high contrast white") << highContrastPalette(false) << black << white;
 }
 
 // On the grabbed pixels: the label's ground is its corner, its text the pixel that stands out
@@ -174,39 +166,30 @@ void TestSystemColours::everyLabelReadable_data()
 void TestSystemColours::everyLabelReadable()
 {
     QFETCH(QPalette, palette);
-    QFETCH(bool, standardLook);
+    QFETCH(QColor, ground);
+    QFETCH(QColor, ink);
 
-    const auto form = buildForm(windowDescription());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const auto form = showForm1();
+    QVERIFY(form);
     form->control<LabelControl>(QStringLiteral("Label1"))->setText(QStringLiteral("133.3333"));
     QApplication::setPalette(palette);
     const QImage shot = form->grab().toImage();
     for (LabelControl *label : form->findChildren<LabelControl *>()) {
-        const QColor ground = pixelAtLabel(shot, label);
-        QColor text = ground;
+        const QColor shownGround = pixelAtLabel(shot, label);
+        QColor text = shownGround;
         const QRect area = label->geometry();
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                if (contrastRatio(shot.pixelColor(x, y), ground) > contrastRatio(text, ground))
+                if (contrastRatio(shot.pixelColor(x, y), shownGround) >
+                    contrastRatio(text, shownGround))
                     text = shot.pixelColor(x, y);
-        const double ratio = contrastRatio(text, ground);
+        const double ratio = contrastRatio(text, shownGround);
         qInfo("%s: text %s on %s, contrast %.2f : 1", qPrintable(label->objectName()),
-              qPrintable(text.name()), qPrintable(ground.name()), ratio);
-        QVERIFY2(ratio >= minimumReadableContrast, qPrintable(label->objectName()));
-        if (standardLook) {
-            QCOMPARE(ground, QColor(Qt::black));
-            QCOMPARE(text, QColor(Qt::white));
-        } else {
-            // Where the scheme's own pair reads well, the label keeps it.
-            const LabelColours scheme{resolveColour(label == form->control(QStringLiteral("Label5"))
-                                                        ? SystemColour::menuText
-                                                        : SystemColour::buttonText,
-                                                    palette, palette),
-                                      resolveColour(SystemColour::highlightText, palette, palette)};
-            if (contrastRatio(scheme.background, scheme.text) >= minimumReadableContrast)
-                QCOMPARE(ground, scheme.background);
-        }
+              qPrintable(text.name()), qPrintable(shownGround.name()), ratio);
+        // The web's accessibility guidelines ask at least 4.5 : 1 of body text.
+        QVERIFY2(ratio >= 4.5, qPrintable(label->objectName()));
+        QCOMPARE(shownGround, ground);
+        QCOMPARE(text, ink);
     }
 }
 

@@ -35,7 +35,7 @@ private:
 namespace {
 
 // The length textWidthInPixels cuts at; the cases below are built around it.
-constexpr qsizetype pieceLength = 4096;
+constexpr qsizetype pieceLength = textWidthPieceLength;
 
 QString repeated(const QString &unit, qsizetype count)
 {

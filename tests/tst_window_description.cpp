@@ -1,18 +1,15 @@
-#include "fonts.h"
-#include "form_builder.h"
+#include "described_window.h"
 #include "label_control.h"
+#include "palettes.h"
 #include "picture_control.h"
-#include "system_colours.h"
+#include "test_window.h"
 #include "window_description.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QStyle>
 #include <QTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(ControlKind)
 
 using namespace Qt::StringLiterals;
 
@@ -53,92 +50,53 @@ private:
 
 void TestWindowDescription::initTestCase()
 {
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    m_form = buildForm(windowDescription());
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QApplication::setPalette(Palettes::standard());
+    m_form = showForm1();
+    QVERIFY(m_form);
     m_shot = m_form->grab().toImage();
 }
 
 void TestWindowDescription::records_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<ControlKind>("kind");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<uint>("background");
-    QTest::addColumn<uint>("text");
-    QTest::addColumn<QString>("face");
-    QTest::addColumn<double>("points");
-    QTest::addColumn<int>("weight");
-
-    using enum ControlKind;
-    const uint menuText = 0x80000007, highlightText = 0x8000000E, buttonText = 0x80000012;
-    auto row = [](const char *name) -> QTestData & {
-        return QTest::newRow(name) << QString::fromLatin1(name);
-    };
-    row("Form1") << Window << QRect(0, 0, 8475, 9495) << "Love calculator" << menuText << 0u << ""
-                 << 0.0 << 400;
-    row("Text1") << TextBox << QRect(1080, 2040, 6015, 495) << "" << 0u << 0u << "" << 0.0 << 400;
-    row("Text2") << TextBox << QRect(1080, 3000, 6015, 495) << "" << 0u << 0u << "" << 0.0 << 400;
-    row("Command1") << PushButton << QRect(2280, 3840, 3015, 735) << "Calculate" << 0u << 0u
-                    << "Comic Sans MS" << 14.25 << 700;
-    row("Label1") << Label << QRect(3720, 5280, 1575, 495) << "" << buttonText << highlightText
-                  << "Trebuchet MS" << 14.25 << 700;
-    row("Image1") << Picture << QRect(840, 120, 7305, 1695) << "" << 0u << 0u << "" << 0.0 << 400;
-    row("Label3") << Label << QRect(1080, 1680, 2415, 255) << "Your name" << buttonText
-                  << highlightText << "Segoe Print" << 9.75 << 700;
-    row("Label5") << Label << QRect(1080, 2640, 2175, 255) << "Lover's name" << menuText
-                  << highlightText << "Segoe Print" << 9.75 << 700;
-    row("Label6") << Label << QRect(120, 5280, 3495, 375) << "Your love measure is" << buttonText
-                  << highlightText << "Verdana" << 14.25 << 700;
-    row("Image2") << Picture << QRect(4680, 6720, 3480, 2160) << "" << 0u << 0u << "" << 0.0 << 400;
-    row("Label2") << Label << QRect(6240, 8880, 2175, 375) << "Made by Olwentharis" << buttonText
-                  << highlightText << "Segoe Print" << 8.25 << 400;
+    for (const DescribedControl &described : Described::window())
+        QTest::newRow(described.name) << described.nameText();
 }
 
 void TestWindowDescription::records()
 {
     QFETCH(QString, name);
-    QFETCH(ControlKind, kind);
-    QFETCH(QRect, twips);
-    QFETCH(QString, caption);
-    QFETCH(uint, background);
-    QFETCH(uint, text);
-    QFETCH(QString, face);
-    QFETCH(double, points);
-    QFETCH(int, weight);
+    const DescribedControl &described = Described::control(name);
 
     const ControlRecord *record = findRecord(name);
     QVERIFY(record);
-    QCOMPARE(record->kind, kind);
+    QCOMPARE(record->kind, described.kind);
     QCOMPARE(QRect(record->rect.left, record->rect.top, record->rect.width, record->rect.height),
-             twips);
-    QCOMPARE(QStringView(record->caption).toString(), caption);
-    QCOMPARE(record->background, background);
-    QCOMPARE(record->textColour, text);
-    QCOMPARE(QStringView(record->font.face).toString(), face);
-    QCOMPARE(record->font.pointSize, points);
-    QCOMPARE(int(record->font.weight), weight);
+             described.twips);
+    QCOMPARE(QStringView(record->caption).toString(), described.captionText());
+    QCOMPARE(record->background, described.background);
+    QCOMPARE(record->textColour, described.textColour);
+    QCOMPARE(QStringView(record->font.face).toString(), described.faceText());
+    QCOMPARE(record->font.pointSize, described.points);
+    QCOMPARE(int(record->font.weight), described.weight);
 
-    // As built: twips at 15 to the pixel, the face or its stand-in at the exact size.
+    // As built: at its place in pixels, in the face or its stand-in at the exact size.
     QWidget *widget = name == QLatin1String("Form1") ? m_form.get() : m_form->control(name);
     QVERIFY(widget);
-    const QRect pixels(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
-    if (kind == ControlKind::Window)
-        QCOMPARE(widget->size(), pixels.size());
+    if (described.kind == ControlKind::Window)
+        QCOMPARE(widget->size(), described.pixels.size());
     else
-        QCOMPARE(widget->geometry(), pixels);
-    if (face.isEmpty()) {
+        QCOMPARE(widget->geometry(), described.pixels);
+    if (!described.hasFace()) {
         QCOMPARE(widget->font(), QApplication::font());
         return;
     }
     const QFontInfo resolved(widget->font());
-    const QString standIn = standInFamily(record->font.face, record->font.weight);
-    QVERIFY2(resolved.family() == face || resolved.family() == standIn,
+    QVERIFY2(resolved.family() == described.faceText() ||
+                 resolved.family() == QLatin1String(described.standInFace),
              qPrintable(resolved.family()));
-    QCOMPARE(widget->font().pointSizeF(), points);
-    QCOMPARE(resolved.bold(), weight == 700);
+    QCOMPARE(widget->font().pointSizeF(), described.points);
+    QCOMPARE(resolved.bold(), described.weight == 700);
     QVERIFY(!resolved.italic() && !widget->font().underline() && !widget->font().strikeOut());
 }
 

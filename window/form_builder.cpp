@@ -40,6 +40,7 @@ QWidget *createControl(const ControlRecord &record, Form *form)
         return new LabelControl(caption, record.background, record.textColour, form);
     case ControlKind::Picture: {
         auto *picture = new PictureControl(toQString(record.picture), form);
+        picture->setAccessibleName(toQString(record.shortName));
         picture->setAccessibleDescription(toQString(record.description));
         return picture;
     }
@@ -78,7 +79,8 @@ std::unique_ptr<Form> buildForm(std::span<const ControlRecord> description)
         if (!firstFocus && (control->focusPolicy() & Qt::TabFocus))
             firstFocus = control;
     }
-    // A prompt names its control for assistive technology once both exist.
+    // A prompt names its control for assistive technology once both exist: a screen reader
+    // reads "Your name" for Text1, and "Your love measure is" before the measure in Label1.
     for (const ControlRecord &record : description) {
         if (record.promptFor.empty())
             continue;

@@ -3,15 +3,99 @@
 #include "system_colours.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
+
+namespace {
+
+// Breaks a caption into lines at runs of spaces only, each line as long as fits; a run of spaces
+// stays at the end of its line, where it shows nothing. A word wider than the label gets a line
+// of its own. Qt's own word wrapping would also break after hyphens, slashes and the separators
+// inside a number.
+QString breakAtSpaces(const QString &caption, const QFontMetricsF &metrics, qreal width)
+{
+    QStringList lines;
+    for (const QString &paragraph : caption.split(u'\n')) {
+        QString line;
+        qsizetype position = 0;
+        while (position < paragraph.size()) {
+            qsizetype end = paragraph.indexOf(u' ', position);
+            end = end < 0 ? paragraph.size() : end;
+            while (end < paragraph.size() && paragraph.at(end) == u' ')
+                ++end;
+            const QStringView piece = QStringView(paragraph).sliced(position, end - position);
+            const QString longer = line + piece.toString();
+            QStringView shown(longer);
+            while (shown.endsWith(u' '))
+                shown.chop(1);
+            if (!line.isEmpty() && metrics.horizontalAdvance(shown.toString()) > width) {
+                lines.append(line);
+                line = piece.toString();
+            } else {
+                line = longer;
+            }
+            position = end;
+        }
+        lines.append(line);
+    }
+    return lines.join(u'\n');
+}
+
+// What a screen reader is told of a label: its text is its name, even while the text is empty.
+// Qt's own label interface would then name an empty label after the prompt that labels it, so
+// an empty Label1 would be read as a second "Your love measure is".
+class LabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit LabelAccessible(LabelControl *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? static_cast<const LabelControl *>(widget())->text() : name;
+    }
+
+    // Besides the prompts that label this one (from QAccessibleWidget), the control this one is
+    // the prompt of.
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        const QWidget *named = static_cast<const LabelControl *>(widget())->buddy();
+        if ((match & QAccessible::Labelled) && named)
+            related.append({QAccessible::queryAccessibleInterface(const_cast<QWidget *>(named)),
+                            QAccessible::Labelled});
+        return related;
+    }
+};
+
+QAccessibleInterface *labelAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(LabelControl::staticMetaObject.className()))
+        if (auto *label = qobject_cast<LabelControl *>(object))
+            return new LabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
 
 LabelControl::LabelControl(const QString &caption, Colour background, Colour text, QWidget *parent)
     : QLabel(caption, parent), m_background(background), m_text(text)
 {
+    static const bool accessibleLabels = [] {
+        QAccessible::installFactory(labelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleLabels);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setWordWrap(true);
 }
 
 LabelColours LabelControl::colours() const
@@ -22,11 +106,71 @@ LabelColours LabelControl::colours() const
     return readableLabelColours(background, text);
 }
 
-void LabelControl::setCaption(const QString &caption)
+void LabelControl::setCaption(const QString &caption, const QStringList &shorterForms)
 {
+    const bool sameText = caption == text();
+    m_shortenedCaption = caption;
+    m_shorterForms = shorterForms;
+    m_drawnFor = {};
+    // A new text is announced by QLabel itself; the same text again it passes over in silence.
     setText(caption);
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    if (sameText) {
+        update();
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+// Whether the line, drawn as the label draws it at the display's resolution, leaves no ink
+// past the label's right edge. Drawn rather than measured: glyphs land on whole device pixels,
+// so a glyph whose outline reaches a fraction past the edge may still show whole.
+bool LabelControl::inkFits(const QString &line) const
+{
+    const qreal scale = devicePixelRatioF();
+    const QRect area = contentsRect();
+    // Room past the edge for what would be cut off there. Drawn in the window's own pixel format,
+    // the trials share the glyphs Qt has already rendered for it instead of caching their own.
+    const QSize canvasSize(area.width() + 4 * fontMetrics().height(), area.height());
+    QImage canvas((QSizeF(canvasSize) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(scale);
+    canvas.fill(0);
+    QPainter painter(&canvas);
+    painter.setLayoutDirection(layoutDirection());
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(0, 0), canvasSize), int(alignment()), line);
+    painter.end();
+    const int firstOutside = qCeil(area.width() * scale);
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        for (int x = firstOutside; x < canvas.width(); ++x)
+            if (row[x])
+                return false;
+    }
+    return true;
+}
+
+QString LabelControl::drawnText() const
+{
+    const QString caption = text();
+    const DrawnFor now{caption, contentsRect().size(), devicePixelRatioF(), font()};
+    if (now == m_drawnFor)
+        return m_drawn;
+    m_drawnFor = now;
+    m_drawn = chooseDrawnText();
+    return m_drawn;
+}
+
+QString LabelControl::chooseDrawnText() const
+{
+    const QString caption = text();
+    if (caption == m_shortenedCaption && !m_shorterForms.isEmpty() && !inkFits(caption)) {
+        for (const QString &form : m_shorterForms)
+            if (inkFits(form))
+                return form;
+        return m_shorterForms.constLast();
+    }
+    return breakAtSpaces(caption, QFontMetricsF(font(), this), contentsRect().width());
 }
 
 void LabelControl::paintEvent(QPaintEvent *)
@@ -36,6 +180,6 @@ void LabelControl::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), now.background);
     QPalette textPalette = palette();
     textPalette.setColor(QPalette::WindowText, now.text);
-    style()->drawItemText(&painter, contentsRect(), int(alignment()) | Qt::TextWordWrap,
-                          textPalette, isEnabled(), text(), QPalette::WindowText);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), textPalette, isEnabled(),
+                          drawnText(), QPalette::WindowText);
 }

@@ -6,10 +6,6 @@
 
 namespace {
 
-// Short enough that no piece comes near the fixed-point limit, long enough that the splits
-// are rare and cost nothing next to shaping. Qt also cuts its own shaping runs at this length,
-// so a piece never holds a cut that is not ours.
-constexpr qsizetype pieceLength = 4096;
 // How far either side of the cut the boundary search looks first.
 constexpr qsizetype lookAround = 64;
 
@@ -40,7 +36,7 @@ qsizetype splitPoint(QStringView text, qsizetype begin, qsizetype end)
     const qsizetype windowStart = knownBoundary(text, begin, std::max(begin, end - lookAround));
     const qsizetype windowEnd = std::min(text.size(), end + lookAround);
     const QStringView window = text.sliced(windowStart, windowEnd - windowStart);
-    unsigned char buffer[pieceLength + lookAround + 1];
+    unsigned char buffer[textWidthPieceLength + lookAround + 1];
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window.data(), window.size(), buffer,
                                qsizetype(sizeof buffer));
     finder.setPosition(end - windowStart);
@@ -71,11 +67,11 @@ double pieceWidth(const QFont &font, const QFontMetricsF &metrics, QStringView p
 double textWidthInPixels(const QFont &font, QStringView text)
 {
     const QFontMetricsF metrics(font);
-    if (text.size() <= pieceLength)
+    if (text.size() <= textWidthPieceLength)
         return pieceWidth(font, metrics, text);
     double width = 0;
     for (qsizetype begin = 0; begin < text.size();) {
-        qsizetype end = std::min(text.size(), begin + pieceLength);
+        qsizetype end = std::min(text.size(), begin + textWidthPieceLength);
         if (end < text.size())
             end = splitPoint(text, begin, end);
         width += pieceWidth(font, metrics, text.sliced(begin, end - begin));

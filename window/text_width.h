@@ -8,3 +8,8 @@ class QFont;
 // which wraps beyond about 33.5 million pixels, so long texts are measured in pieces split at
 // grapheme boundaries and summed in double precision.
 double textWidthInPixels(const QFont &font, QStringView text);
+
+// The length of those pieces, in UTF-16 code units: short enough that no piece comes near the
+// fixed-point limit, long enough that the splits are rare and cost nothing next to shaping. Qt
+// also cuts its own shaping runs at this length, so a piece never holds a cut that is not ours.
+inline constexpr qsizetype textWidthPieceLength = 4096;

@@ -2,41 +2,81 @@
 types names with real key events, presses Calculate by pointer, keyboard and accessibility
 action, reads the result from the accessibility tree, and closes the window.
 
-    real_run.py PROGRAM EXPECTED_MEASURE OUTPUT_DIR
+    real_run.py PROGRAM OUTPUT_DIR
+
+Runs with the tests' own font configuration (FONTCONFIG_FILE), whose default user-interface face
+is monospaced: every character of the names below has the same advance, so the measure the
+window must show is worked out here from character counts, without the program's code. The test
+first checks, through what the name boxes draw, that this font really is the one in use.
 """
 
 import os
-import subprocess
+import struct
 import sys
 
 import pyatspi
 
 from desktop import RunningProgram, check, fresh_name, run, text_of, wait_until
 
-# (first name, second name, how Calculate is pressed, expected result or None for "as the
-# program's own measure says"). Each result differs from the one before, so Label1 changes on
-# every press; the swapped pair shows which box is the numerator.
+# (first name, second name, how Calculate is pressed). Each result differs from the one before,
+# so Label1 changes on every press; the swapped pair shows which box is the numerator, and
+# "Jo" over "Ann" shows the rounding to a 32-bit float (the unrounded quotient reads 66.66667).
 CASES = [
-    ("Romeo", "Romeo", "pointer", "100"),
-    ("", "Juliet", "action", "0"),
-    ("Romeo", "Juliet", "space", None),
-    ("Juliet", "Romeo", "action", None),
-    ("Wolfgang Amadeus", "Jo", "pointer", None),
+    ("iiiii", "WWWWW", "pointer"),
+    ("Romeo", "Juliet", "space"),
+    ("Juliet", "Romeo", "action"),
+    ("", "Juliet", "action"),
+    ("Wolfgang Amadeus", "Jo", "pointer"),
+    ("Jo", "Ann", "space"),
+    ("Romeo", "Romeo", "pointer"),
 ]
 
+# How this test's output says that the font check passed, and that Label1 showed another measure
+# than the names must give: the wrong-measure tests look for both.
+FONT_CHECKED = "ok: the name boxes draw"
+WRONG_MEASURE = "wrong measure"
 
-def expected_results(helper):
-    names = [name for first, second, _, _ in CASES for name in (first, second)]
-    measured = subprocess.run([helper, *names], capture_output=True, text=True, check=True,
-                              timeout=60).stdout.splitlines()
-    check(len(measured) == len(CASES), f"the helper printed {measured}")
-    results = [given or own for (_, _, _, given), own in zip(CASES, measured)]
-    for (first, second, _, given), own in zip(CASES, measured):
-        check(given is None or given == own,
-              f"the program's measure gives {own!r} for {first!r}, {second!r}, not {given!r}")
-    for before, after in zip(results, results[1:]):
+
+def shown_measure(first, second):
+    """What Label1 must show: 100 × w1 ÷ w2 in double precision, rounded to a 32-bit float,
+    with at most seven significant digits and a '.' (the C locale's). Widths are character
+    counts times the one advance, which cancels."""
+    for name in (first, second):
+        check(all(" " <= c <= "~" for c in name), f"{name!r} is not plain printable ASCII")
+    check(second, "the second name must have a width")
+    single = struct.unpack("<f", struct.pack("<f", 100 * len(first) / len(second)))[0]
+    # Exponent notation is spelt as the locale likes; the cases keep clear of it.
+    check(single == 0 or 1e-4 <= single < 1e7, f"{first!r} over {second!r} needs an exponent")
+    return "%.7g" % single
+
+
+def expected_results():
+    results = [shown_measure(first, second) for first, second, _ in CASES]
+    for before, after in zip([""] + results, results):
         check(before != after, f"two presses in a row would both show {after!r}")
     return results
+
+
+def drawn_width(box, what, name):
+    """How wide the name box draws its text, from the extents of its characters."""
+    box.clearCache()
+    width = box.queryText().getRangeExtents(0, len(name), pyatspi.DESKTOP_COORDS)[2]
+    check(width > 0, f"{what} draws {name!r} with no width")
+    return width
+
+
+def check_test_font(program):
+    """The boxes draw five narrow letters as wide as five wide ones: the monospaced face of the
+    test's font configuration is the default face. In any proportional face they differ by far
+    more than a pixel."""
+    narrow, wide = CASES[0][:2]
+    check(len(narrow) == len(wide), "the font check needs names of one length")
+    narrow_width = drawn_width(program.text1, "Text1", narrow)
+    wide_width = drawn_width(program.text2, "Text2", wide)
+    check(abs(narrow_width - wide_width) <= 1,
+          f"the name boxes draw {narrow!r} {narrow_width} pixels and {wide!r} {wide_width} "
+          "pixels wide: the test's monospaced font is not in use")
+    print(f"{FONT_CHECKED} {narrow!r} and {wide!r} equally wide, in the test's monospaced font")
 
 
 class NameChanges:
@@ -78,8 +118,8 @@ def press_calculate(program, how):
 
 
 def main():
-    program_path, helper, output_dir = sys.argv[1:4]
-    results = expected_results(helper)
+    program_path, output_dir = sys.argv[1:3]
+    results = expected_results()
 
     program = RunningProgram([program_path])
     try:
@@ -103,18 +143,24 @@ def main():
               f"expected two described pictures, found {[p.description for p in pictures]}")
         changes = NameChanges(program.label1)
 
-        for index, ((first, second, how, _), expected) in enumerate(zip(CASES, results)):
+        shown = ""
+        for index, ((first, second, how), expected) in enumerate(zip(CASES, results)):
             if index > 0:
                 program.click(program.text1)
             enter_name(program, program.text1, "Text1", first)
             program.key("Tab")
             enter_name(program, program.text2, "Text2", second)
+            if index == 0:
+                check_test_font(program)
             seen = len(changes.names)
+            before = shown
             press_calculate(program, how)
             case = f"{first!r} and {second!r}, pressed by {how}"
-            wait_until(lambda: f"Label1 to show {expected!r} for {case} "
-                       f"(it shows {fresh_name(program.label1)!r})",
-                       lambda: fresh_name(program.label1) == expected)
+            shown = wait_until(lambda: f"Label1 to show a new result for {case} "
+                               f"(it still shows {before!r}; {expected!r} is due)",
+                               lambda: (name := fresh_name(program.label1)) != before and name)
+            check(shown == expected,
+                  f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, not {expected!r}")
             wait_until(f"a name-changed event from Label1 for {case}",
                        lambda: expected in changes.names[seen:])
             print(f"ok: {case} -> {expected}")

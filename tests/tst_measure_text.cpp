@@ -1,0 +1,104 @@
+#include "measure_text.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// How a measure's text is cut for shortening: which part must always show, which digits may
+// go, and what follows them, in each locale's own digits and symbols.
+class TestMeasureText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void split_data();
+    void split();
+    void shortened_data();
+    void shortened();
+};
+
+void TestMeasureText::split_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("droppable");
+    QTest::addColumn<QString>("tail");
+
+    QTest::newRow("whole number") << u"en_US"_s << u"100"_s << u""_s << u""_s;
+    QTest::newRow("zero") << u"en_US"_s << u"0"_s << u""_s << u""_s;
+    QTest::newRow("seven integer digits") << u"en_US"_s << u"1234567"_s << u""_s << u""_s;
+    QTest::newRow("typical") << u"en_US"_s << u"131."_s << u"3961"_s << u""_s;
+    QTest::newRow("below 1") << u"en_US"_s << u"0.009"_s << u"354413"_s << u""_s;
+    QTest::newRow("below 1, first digit right after the separator")
+        << u"en_US"_s << u"0.5"_s << u"123"_s << u""_s;
+    QTest::newRow("exponent without fraction") << u"en_US"_s << u"1"_s << u""_s << u"E+07"_s;
+    QTest::newRow("large exponent") << u"en_US"_s << u"1."_s << u"069014"_s << u"E+07"_s;
+    QTest::newRow("small exponent") << u"en_US"_s << u"9."_s << u"354413"_s << u"E-05"_s;
+    QTest::newRow("German comma") << u"de_DE"_s << u"0,009"_s << u"354413"_s << u""_s;
+    QTest::newRow("French exponent") << u"fr_FR"_s << u"1,"_s << u"069014"_s << u"E+07"_s;
+    QTest::newRow("C small e") << u"C"_s << u"1."_s << u"069014"_s << u"e+07"_s;
+    // A point is no separator in German: the number has no fraction to shorten.
+    QTest::newRow("another locale's separator") << u"de_DE"_s << u"131"_s << u""_s << u".3961"_s;
+    QTest::newRow("Arabic below 1") << u"ar_EG"_s << u"\u0660\u066B\u0660\u0660\u0669"_s
+                                    << u"\u0663\u0665\u0664\u0664\u0661\u0663"_s << u""_s;
+    QTest::newRow("Arabic exponent")
+        << u"ar_EG"_s << u"\u0661\u066B"_s << u"\u0660\u0666\u0669\u0660\u0661\u0664"_s
+        << u"\u0627\u0633\u061C+\u0660\u0667"_s;
+    QTest::newRow("Persian exponent")
+        << u"fa_IR"_s << u"\u06F9\u066B"_s << u"\u06F3\u06F5\u06F4\u06F4\u06F1\u06F3"_s
+        << u"\u00D7\u06F1\u06F0^\u200E\u2212\u06F0\u06F5"_s;
+    // Digits outside the Basic Multilingual Plane are whole code points.
+    QTest::newRow("digits in surrogate pairs")
+        << u"en_US"_s << u"\U0001D7CF."_s << u"\U0001D7D0\U0001D7D1"_s << u"E+07"_s;
+}
+
+void TestMeasureText::split()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, kept);
+    QFETCH(QString, droppable);
+    QFETCH(QString, tail);
+
+    const MeasureTextParts parts = splitMeasureText(kept + droppable + tail, QLocale(locale));
+    QCOMPARE(parts.kept, kept);
+    QCOMPARE(parts.droppable, droppable);
+    QCOMPARE(parts.tail, tail);
+    QCOMPARE(parts.whole(), kept + droppable + tail);
+}
+
+void TestMeasureText::shortened_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("forms");
+
+    QTest::newRow("nothing to leave out") << u"en_US"_s << u"1234567"_s << QStringList();
+    QTest::newRow("exponent without fraction") << u"en_US"_s << u"1E+07"_s << QStringList();
+    QTest::newRow("large exponent")
+        << u"en_US"_s << u"1.069014E+07"_s
+        << QStringList{u"1.06901…E+07"_s, u"1.0690…E+07"_s, u"1.069…E+07"_s,
+                       u"1.06…E+07"_s,    u"1.0…E+07"_s,    u"1…E+07"_s};
+    QTest::newRow("below 1 keeps its first significant digit")
+        << u"de_DE"_s << u"0,009354413"_s
+        << QStringList{u"0,00935441…"_s, u"0,0093544…"_s, u"0,009354…"_s,
+                       u"0,00935…"_s,    u"0,0093…"_s,    u"0,009…"_s};
+    QTest::newRow("Persian exponent")
+        << u"fa_IR"_s << u"\u06F9\u066B\u06F3\u06F5\u00D7\u06F1\u06F0^\u200E\u2212\u06F0\u06F5"_s
+        << QStringList{u"\u06F9\u066B\u06F3…\u00D7\u06F1\u06F0^\u200E\u2212\u06F0\u06F5"_s,
+                       u"\u06F9…\u00D7\u06F1\u06F0^\u200E\u2212\u06F0\u06F5"_s};
+    QTest::newRow("digits in surrogate pairs")
+        << u"en_US"_s << u"1.\U0001D7D0\U0001D7D1"_s << QStringList{u"1.\U0001D7D0…"_s, u"1…"_s};
+}
+
+void TestMeasureText::shortened()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QStringList, forms);
+
+    QCOMPARE(shortenedMeasureTexts(text, QLocale(locale)), forms);
+}
+
+QTEST_APPLESS_MAIN(TestMeasureText)
+#include "tst_measure_text.moc"
