@@ -49,15 +49,15 @@ void TestStandInFonts::drawnInTheStandIn_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("desktopFile");
 
-    QTest::newRow("Comic Sans MS") << "Command1"
-                                   << "Comic Neue" << true
-                                   << "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+    QTest::newRow("Comic Sans MS")
+        << "Command1"
+        << "Comic Neue" << true << "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
     QTest::newRow("Trebuchet MS") << "Label1"
                                   << "Cabin" << true
                                   << "/usr/share/fonts/opentype/cabin/Cabin-Bold.otf";
-    QTest::newRow("Segoe Print bold") << "Label3"
-                                      << "Purisa" << true
-                                      << "/usr/share/fonts/truetype/tlwg/Purisa-Bold.ttf";
+    QTest::newRow("Segoe Print bold")
+        << "Label3"
+        << "Purisa" << true << "/usr/share/fonts/truetype/tlwg/Purisa-Bold.ttf";
     QTest::newRow("Segoe Print") << "Label2"
                                  << "Purisa" << false
                                  << "/usr/share/fonts/truetype/tlwg/Purisa.ttf";

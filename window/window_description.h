@@ -68,7 +68,7 @@ struct ControlRecord
     FontSetting font;
     std::u16string_view picture;   // resource path of a JPEG, pictures only
     std::u16string_view promptFor; // labels: the control this label names for assistive technology
-    std::u16string_view shortName;   // pictures: what a screen reader calls the picture
+    std::u16string_view shortName; // pictures: what a screen reader calls the picture
     std::u16string_view description; // pictures: what the picture shows, for assistive technology
 };
 

@@ -1,7 +1,7 @@
-"""Starts the program on its own Xvfb and reads the icon its window hands the window manager:
-the 16-colour images of the .ico, not the two-colour one.
+"""Starts the program on the session's display and reads the icon its window hands the window
+manager: the 16-colour images of the .ico, not the two-colour one.
 
-usage: check_window_icon.py PROGRAM
+usage: run-session -- check_window_icon.py PROGRAM
 """
 
 import os
@@ -25,16 +25,9 @@ def icons(values):
 
 def main():
     program = sys.argv[1]
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-                               "-nolisten", "tcp"], pass_fds=[write_end])
-    os.close(write_end)
-    client = None
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    client = subprocess.Popen([program], env=environment)
     try:
-        with os.fdopen(read_end) as pipe:
-            display = ":" + pipe.readline().strip()
-        environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
-        client = subprocess.Popen([program], env=environment)
         window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Love calculator$"],
                                 env=environment, capture_output=True, text=True, check=True,
                                 timeout=60).stdout.split()[0]
@@ -52,11 +45,8 @@ def main():
                 check(pixel == NAVY, f"{size}x{size} title bar pixel {pixel:#010x}, not navy")
             check(not found[(32, 32)][0] >> 24, "the icon's corner is not transparent")
     finally:
-        if client:
-            client.terminate()
-            client.wait(timeout=30)
-        server.terminate()
-        server.wait(timeout=30)
+        client.terminate()
+        client.wait(timeout=30)
     return report()
 
 

@@ -49,7 +49,7 @@ EOF
     sway_pid=$!
 
     sway_running() {
-        kill -0 "$sway_pid" 2>/dev/null || fail "$workdir/sway.log" "sway exited"
+        own_child "$sway_pid" || fail "$workdir/sway.log" "sway exited"
         SWAYSOCK=$socket_path swaymsg -t get_outputs >/dev/null 2>&1 &&
             compgen -G "$compositor_dir/wayland-*[0-9]" >/dev/null
     }
@@ -63,7 +63,7 @@ EOF
         </dev/null >"$workdir/wayvnc.log" 2>&1 &
     wayvnc_pid=$!
     seat_ready() {
-        kill -0 "$wayvnc_pid" 2>/dev/null || fail "$workdir/wayvnc.log" "wayvnc exited"
+        own_child "$wayvnc_pid" || fail "$workdir/wayvnc.log" "wayvnc exited"
         SWAYSOCK=$socket_path swaymsg -t get_seats 2>/dev/null | grep -q '"capabilities": 3,'
     }
     wait_for "the seat's pointer and keyboard" seat_ready
@@ -82,8 +82,7 @@ backend_stop() {
     local pid
     for pid in "$wayvnc_pid" "$sway_pid"; do
         [[ -n "$pid" ]] || continue
-        # Only while it is still our child: a reaped pid may belong to someone else by now.
-        [[ "$(ps -o ppid= -p "$pid" 2>/dev/null)" -eq $$ ]] && kill "$pid" 2>/dev/null
+        own_child "$pid" && kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
     [[ -n "$compositor_dir" ]] && rm -rf "$compositor_dir"

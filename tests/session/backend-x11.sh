@@ -8,30 +8,71 @@
 xvfb_pid=
 openbox_pid=
 
-backend_start() {
+# Whether Xvfb's display $1 is served by the Xvfb started here: the listening socket clients
+# reach first (the abstract @/tmp/.X11-unix/X<n>) must be one of its own open files.
+xvfb_serves() {
+    local socket=@/tmp/.X11-unix/X$1 fd inodes=" "
+    for fd in /proc/"$xvfb_pid"/fd/*; do
+        fd=$(readlink "$fd") || continue
+        [[ "$fd" == socket:\[*\] ]] && inodes+="${fd//[^0-9]/} "
+    done
+    awk -v socket="$socket" -v inodes="$inodes" '
+        $8 == socket && index(inodes, " " $7 " ") { found = 1 }
+        END { exit !found }' /proc/net/unix
+}
+
+start_xvfb() {
     local scale=${RUN_SESSION_SCALE:-1}
     [[ "$scale" =~ ^[1-9][0-9]*$ ]] || fail /dev/null "RUN_SESSION_SCALE must be a whole number"
     # Xvfb picks a free display itself and writes its number once it accepts clients; it writes
-    # nothing if it fails, and the read then ends at the end of the pipe.
+    # nothing if it fails, and the read then ends at the end of the pipe. -noreset: without it
+    # the server resets whenever its last client leaves, and a client still connecting then
+    # (openbox, while a probe had just looked and gone) is turned away.
+    rm -f "$workdir/displayfd"
     mkfifo "$workdir/displayfd"
     Xvfb -displayfd 3 -screen 0 $((1280 * scale))x$((1024 * scale))x24 -nolisten tcp -noreset \
-        3>"$workdir/displayfd" </dev/null >"$workdir/xvfb.log" 2>&1 &
+        3>"$workdir/displayfd" </dev/null >>"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local display=
     read -r -t "$start_timeout" display <"$workdir/displayfd" || true
     [[ "$display" =~ ^[0-9]+$ ]] || fail "$workdir/xvfb.log" "Xvfb did not start"
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY
+}
+
+stop_xvfb() {
+    if [[ -n "$xvfb_pid" ]] && own_child "$xvfb_pid"; then
+        kill "$xvfb_pid" 2>/dev/null
+    fi
+    [[ -n "$xvfb_pid" ]] && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+}
+
+backend_start() {
+    # A display that is not our server's would hand our clients to another test: start afresh.
+    local attempt
+    for attempt in 1 2 3; do
+        start_xvfb
+        xvfb_serves "${DISPLAY#:}" && break
+        echo "run-session: display $DISPLAY is not our Xvfb's; starting another" >>"$workdir/xvfb.log"
+        stop_xvfb
+        ((attempt < 3)) || fail "$workdir/xvfb.log" "Xvfb did not get a display of its own"
+    done
 
     if ((wm)); then
+        # openbox runs its start-up command once it manages the screen and has announced what it
+        # supports (_NET_SUPPORTED, which xdotool's windowactivate reads): its own word that it is
+        # ready. A root window property seen from outside comes before that announcement.
+        # It runs the command in its home folder, hence the absolute path.
+        local ready=$workdir/openbox-ready
         openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml \
-            </dev/null >"$workdir/openbox.log" 2>&1 &
+            --startup "touch $(printf %q "$ready")" </dev/null >"$workdir/openbox.log" 2>&1 &
         openbox_pid=$!
-        wm_running() {
-            kill -0 "$openbox_pid" 2>/dev/null || fail "$workdir/openbox.log" "openbox exited"
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+        wm_ready() {
+            own_child "$openbox_pid" || fail "$workdir/openbox.log" "openbox exited"
+            [[ -e "$ready" ]]
         }
-        wait_for openbox wm_running
+        wait_for openbox wm_ready
     fi
 }
 
@@ -42,9 +83,6 @@ backend_pids() {
 
 backend_stop() {
     [[ -n "$openbox_pid" ]] && wait "$openbox_pid" 2>/dev/null
-    if [[ -n "$xvfb_pid" ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    stop_xvfb
     return 0
 }
