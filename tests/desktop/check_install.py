@@ -71,6 +71,10 @@ def main():
     check(fields.get("Exec") == "love-calculator", f"desktop Exec {fields.get('Exec')!r}")
     check(fields.get("Icon") == app_id, f"desktop Icon {fields.get('Icon')!r}")
     check(fields.get("Terminal") == "false", "desktop entry runs in a terminal")
+    # Qt names an X11 window's class after the executable; docks on X11 and XWayland match the
+    # window to this entry by it (the real-window test on X11 reads the class itself).
+    check(fields.get("StartupWMClass") == "love-calculator",
+          f"desktop StartupWMClass {fields.get('StartupWMClass')!r}")
 
     component = ElementTree.parse(metainfo).getroot()
     check(component.findtext("id") == app_id, f"metainfo id {component.findtext('id')!r}")

@@ -7,10 +7,8 @@ never opens FILE, and its window looks and is laid out exactly as when started b
 import os
 import sys
 import tempfile
-import time
 
-from desktop import (RunningProgram, check, fresh_name, read_ppm, run, text_of,
-                     wait_until, xdotool)
+from desktop import RunningProgram, check, fresh_name, run, text_of, wait_until, xdotool
 
 # Would turn every widget red if Qt read it.
 STYLESHEET = "* { background-color: #ff0000; color: #ff0000; border: 3px solid #ff0000; }\n"
@@ -48,19 +46,7 @@ def run_once(program_path, arguments, trace_path, picture_path):
         program.wait_focused(program.calculate, "Calculate")
         program.key("space")
         wait_until("a result in Label1", lambda: fresh_name(program.label1))
-        previous = None
-
-        def painted():
-            nonlocal previous
-            picture = read_ppm(program.screenshot())
-            settled = picture == previous and len(set(picture[2][::3])) > 1
-            previous = picture
-            if not settled:
-                time.sleep(0.1)
-            return settled
-
-        wait_until("the window to paint and settle", painted)
-        picture = previous
+        picture = program.settled_screenshot()
         program.screenshot(picture_path)
         status = program.close_and_wait()
         check(status == 0, f"closing the window ended the program with status {status}")

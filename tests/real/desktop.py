@@ -1,9 +1,14 @@
-"""The running program as a user and a screen reader meet it: its window on the X display,
-real key and pointer events through XTEST (xdotool), and its accessibility tree (AT-SPI).
+"""The running program as a user and a screen reader meet it: its window on the display, real
+key and pointer events, and its accessibility tree (AT-SPI).
 
-Runs under session/run-session --wm --a11y, with Debian's /usr/bin/python3 and python3-pyatspi.
-Every wait polls with a time limit, so a slow machine only waits longer."""
+Runs under session/run-session --a11y, with Debian's /usr/bin/python3 and python3-pyatspi, on
+either display system the session offers: on X11 (with --wm) input goes through XTEST
+(xdotool) and pictures come from the X server (ImageMagick's import); on Wayland (sway) keys
+come from a virtual keyboard (wtype), the pointer is sway's seat cursor, pictures come from the
+compositor (grim) and the clipboard from wl-copy. Every wait polls with a time limit, so a slow
+machine only waits longer."""
 
+import json
 import os
 import subprocess
 import sys
@@ -52,10 +57,175 @@ def wait_until(what, probe, timeout=WAIT_SECONDS):
         time.sleep(0.05)
 
 
-def xdotool(*args):
-    result = subprocess.run(["xdotool", *args], capture_output=True, text=True)
-    check(result.returncode == 0, f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
+def tool(command, what=None, **arguments):
+    """Runs a command-line tool of the display system and returns its standard output."""
+    result = subprocess.run(command, capture_output=True, **arguments)
+    error = result.stderr if isinstance(result.stderr, str) else result.stderr.decode("utf-8",
+                                                                                     "replace")
+    check(result.returncode == 0, f"{what or ' '.join(command)} failed: {error.strip()}")
     return result.stdout
+
+
+def xdotool(*args):
+    return tool(["xdotool", *args], text=True)
+
+
+class X11:
+    """An X server with a window manager: windows are X window ids."""
+
+    name = "x11"
+
+    def windows(self, title):
+        result = subprocess.run(["xdotool", "search", "--name", f"^{title}$"],
+                                capture_output=True, text=True)
+        return result.stdout.split()
+
+    def activate(self, window):
+        xdotool("windowactivate", "--sync", window)
+
+    def client_origin(self, window, accessible):
+        # Accessibility reports screen coordinates on X11.
+        return extents(accessible)[:2]
+
+    def click_at(self, x, y):
+        # The server handles XTEST events in order, so the press lands where the move went.
+        xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def park_pointer(self, window):
+        xdotool("mousemove", "0", "0")
+
+    def key(self, *keys):
+        xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        xdotool("type", "--clearmodifiers", "--delay", "20", text)
+
+    def screenshot(self, window, path_or_format):
+        return tool(["import", "-window", window, "-depth", "8", path_or_format])
+
+    def request_close(self, window):
+        # The window manager's close key, as a user presses it on the active window.
+        self.key("alt+F4")
+
+
+class Wayland:
+    """A sway session: windows are sway's container ids, positions are in the layout's logical
+    pixels, and a client learns no position of its own, so AT-SPI reports places inside the
+    window."""
+
+    name = "wayland"
+    # Every run of wtype brings a keyboard with a keymap of its own; a pause before the first
+    # key gives the client time to take that keymap.
+    KEYMAP_SETTLE_MS = "150"
+
+    def swaymsg(self, *args):
+        return tool(["swaymsg", *args], text=True)
+
+    def command(self, command):
+        self.swaymsg("--", command)
+
+    def tree(self):
+        return json.loads(self.swaymsg("--raw", "-t", "get_tree"))
+
+    def outputs(self):
+        return json.loads(self.swaymsg("--raw", "-t", "get_outputs"))
+
+    def views(self):
+        """Every window on the screen, as sway's tree nodes."""
+        found = []
+
+        def walk(node):
+            if node.get("shell"):
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+
+        walk(self.tree())
+        return found
+
+    def view(self, window):
+        found = [view for view in self.views() if str(view["id"]) == str(window)]
+        check(len(found) == 1, f"sway has no window {window}")
+        return found[0]
+
+    def client_rect(self, window):
+        """The window's client area in the layout: (x, y, width, height)."""
+        view = self.view(window)
+        rect, inner = view["rect"], view["window_rect"]
+        return (rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"],
+                inner["height"])
+
+    def windows(self, title):
+        return [str(view["id"]) for view in self.views() if view.get("name") == title]
+
+    def activate(self, window):
+        self.command(f"[con_id={window}] focus")
+
+    def client_origin(self, window, accessible):
+        return self.client_rect(window)[:2]
+
+    def click_at(self, x, y):
+        self.command(f"seat seat0 cursor set {x} {y}")
+        self.command("seat seat0 cursor press button1")
+        self.command("seat seat0 cursor release button1")
+
+    def park_pointer(self, window):
+        """Moves the pointer to the layout's corner, off the window (sway centres floating
+        windows), so that nothing shows hover and no cursor is drawn over the window."""
+        view = self.view(window)
+        top = view["rect"]["y"] - view["deco_rect"]["height"]
+        check(view["rect"]["x"] > 0 and top > 0, f"window {window} covers the corner")
+        self.command("seat seat0 cursor set 0 0")
+
+    @staticmethod
+    def _key_arguments(combination):
+        *modifiers, key = combination.split("+")
+        names = {"super": "logo"}
+        modifiers = [names.get(modifier, modifier) for modifier in modifiers]
+        arguments = [argument for modifier in modifiers for argument in ("-M", modifier)]
+        arguments += ["-k", key]
+        arguments += [argument for modifier in reversed(modifiers)
+                      for argument in ("-m", modifier)]
+        return arguments
+
+    def key(self, *keys):
+        arguments = [argument for combination in keys
+                     for argument in self._key_arguments(combination)]
+        tool(["wtype", "-s", self.KEYMAP_SETTLE_MS, *arguments])
+
+    def type(self, text):
+        # From standard input, so that no text is read as an option.
+        tool(["wtype", "-s", self.KEYMAP_SETTLE_MS, "-d", "20", "-"], "wtype",
+             input=text.encode())
+
+    def screenshot(self, window, path_or_format):
+        self.park_pointer(window)
+        x, y, width, height = self.client_rect(window)
+        if path_or_format == "ppm:-":
+            target = ["-t", "ppm", "-"]
+        else:
+            target = ["-t", "png", path_or_format]
+        return tool(["grim", "-g", f"{x},{y} {width}x{height}", *target])
+
+    def request_close(self, window):
+        # What a close box or the compositor's close key sends: xdg_toplevel.close.
+        self.command(f"[con_id={window}] kill")
+
+    def copy_to_clipboard(self, text):
+        """Offers text on the clipboard until the returned process is stopped."""
+        offer = subprocess.Popen(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8"],
+                                 stdin=subprocess.PIPE)
+        offer.stdin.write(text.encode())
+        offer.stdin.close()
+        # Until wl-copy has taken the selection, wl-paste finds none and fails.
+        wait_until("the clipboard to offer the text", lambda: subprocess.run(
+            ["wl-paste", "--no-newline"], capture_output=True).stdout == text.encode())
+        return offer
+
+
+def current_display():
+    """The display system of the session this runs in."""
+    return Wayland() if os.environ.get("WAYLAND_DISPLAY") else X11()
 
 
 def states(accessible):
@@ -105,11 +275,13 @@ class RunningProgram:
     """One run of the program on the display, found by its window title."""
 
     def __init__(self, command, **popen_args):
+        self.display = current_display()
         check(not self._windows(), f"a '{WINDOW_TITLE}' window is already on the display")
         self.process = subprocess.Popen(command, **popen_args)
         self.window = wait_until("the program's window in the accessibility tree",
                                  self._find_accessible_window)
-        self.window_id = wait_until("the program's X window", self._find_x_window)
+        self.window_id = wait_until(f"the program's window on {self.display.name}",
+                                    self._find_display_window)
         self.pid = self.window.getApplication().get_process_id()
 
         texts = [child for child in self.window if child.getRole() == pyatspi.ROLE_TEXT]
@@ -126,13 +298,10 @@ class RunningProgram:
         check(len(blank_labels) == 1, f"expected one blank label, found {len(blank_labels)}")
         self.label1 = blank_labels[0]
 
-    @staticmethod
-    def _windows():
-        result = subprocess.run(["xdotool", "search", "--name", f"^{WINDOW_TITLE}$"],
-                                capture_output=True, text=True)
-        return result.stdout.split()
+    def _windows(self):
+        return self.display.windows(WINDOW_TITLE)
 
-    def _find_x_window(self):
+    def _find_display_window(self):
         self._check_running()
         found = self._windows()
         check(len(found) <= 1, f"more than one '{WINDOW_TITLE}' window: {found}")
@@ -155,7 +324,7 @@ class RunningProgram:
 
     def activate(self):
         """Raises the window and gives it the keyboard, as clicking its title bar would."""
-        xdotool("windowactivate", "--sync", self.window_id)
+        self.display.activate(self.window_id)
         wait_until("the window to become active",
                    lambda: pyatspi.STATE_ACTIVE in states(self.window))
 
@@ -172,16 +341,20 @@ class RunningProgram:
         wait_until(f"focus on {what}", lambda: pyatspi.STATE_FOCUSED in states(accessible))
 
     def click(self, accessible):
-        x, y, width, height = extents(accessible)
-        # The server handles XTEST events in order, so the press lands where the move went.
-        xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        """A real pointer click in the middle of the control."""
+        x, y, width, height = self.relative_extents(accessible)
+        origin_x, origin_y = self.display.client_origin(self.window_id, self.window)
+        self.display.click_at(origin_x + x + width // 2, origin_y + y + height // 2)
+
+    def park_pointer(self):
+        self.display.park_pointer(self.window_id)
 
     def key(self, *keys):
-        xdotool("key", "--clearmodifiers", *keys)
+        self.display.key(*keys)
 
     def type(self, text):
         if text:
-            xdotool("type", "--clearmodifiers", "--delay", "20", text)
+            self.display.type(text)
 
     def press_action(self, accessible):
         actions = accessible.queryAction()
@@ -191,18 +364,33 @@ class RunningProgram:
         check(actions.doAction(press[0]), "the 'Press' action was refused")
 
     def screenshot(self, path_or_format="ppm:-"):
-        """The window's client area as X has it; returns the bytes when written to '-'."""
-        result = subprocess.run(
-            ["import", "-window", self.window_id, "-depth", "8", path_or_format],
-            capture_output=True)
-        check(result.returncode == 0, f"import failed: {result.stderr.decode().strip()}")
-        return result.stdout
+        """The window's client area as the display server has it: PNG to a path, or the bytes
+        of a PPM when written to 'ppm:-'. On Wayland the pointer is moved off the window
+        first."""
+        return self.display.screenshot(self.window_id, path_or_format)
+
+    def settled_screenshot(self):
+        """The client area as (width, height, RGB bytes), once two pictures in a row are the
+        same and not of one colour."""
+        previous = None
+
+        def settled():
+            nonlocal previous
+            picture = read_ppm(self.screenshot())
+            same = picture == previous and len(set(picture[2][::3])) > 1
+            previous = picture
+            if not same:
+                time.sleep(0.1)
+            return same
+
+        wait_until("the window to paint and settle", settled)
+        return previous
 
     def close_and_wait(self, timeout=WAIT_SECONDS):
         """Closes the window the way a user does, through the window manager, and returns the
         program's exit status."""
         self.activate()
-        self.key("alt+F4")
+        self.display.request_close(self.window_id)
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:

@@ -1,6 +1,9 @@
 # The X11 backend of run-session: Xvfb on a free display and, with --wm, the openbox window
 # manager (so windows become active and take focus). Sourced by run-session, which calls
 # backend_start once and backend_stop on every way out.
+#
+# RUN_SESSION_SCALE=N makes the screen N times as wide and high, room for a window that its
+# program scales itself (X11 has no scale of its own), as QT_SCALE_FACTOR=N does.
 
 xvfb_pid=
 openbox_pid=
@@ -19,13 +22,15 @@ xvfb_serves() {
 }
 
 start_xvfb() {
+    local scale=${RUN_SESSION_SCALE:-1}
+    [[ "$scale" =~ ^[1-9][0-9]*$ ]] || fail /dev/null "RUN_SESSION_SCALE must be a whole number"
     # Xvfb picks a free display itself and writes its number once it accepts clients; it writes
     # nothing if it fails, and the read then ends at the end of the pipe. -noreset: without it
     # the server resets whenever its last client leaves, and a client still connecting then
     # (openbox, while a probe had just looked and gone) is turned away.
     rm -f "$workdir/displayfd"
     mkfifo "$workdir/displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 $((1280 * scale))x$((1024 * scale))x24 -nolisten tcp -noreset \
         3>"$workdir/displayfd" </dev/null >>"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local display=

@@ -1,0 +1,402 @@
+"""The program as a native Wayland client on sway, at the output scale its session runs at:
+what the compositor learns of its window (title, app_id, decorations, buffer scale and size),
+how it looks next to the same window on X11, the message for an empty second name, a
+100 000-character name pasted through the Wayland clipboard, and the close request.
+
+    wayland_window.py PROGRAM RUN_SESSION RESOURCES_DIR OUTPUT_DIR SCALE
+
+The X11 picture comes from a session of its own, started here through RUN_SESSION, in which
+this script runs again as
+
+    wayland_window.py --x11-reference PROGRAM RESOURCES_DIR PICTURE
+
+with the program at QT_SCALE_FACTOR=SCALE; that run also reads the window's WM_CLASS.
+"""
+
+import configparser
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+from desktop import (WINDOW_TITLE, Failure, RunningProgram, Wayland, check, current_display,
+                     fresh_name, read_ppm, run, states, text_of, tool, wait_until)
+
+# The client area the window description gives, in logical pixels (8475 x 9495 twips).
+CLIENT_SIZE = (565, 633)
+FIRST_NAME, SECOND_NAME = "Romeo", "Juliet"
+# Letters of several widths, accents that UTF-8 spells in two bytes, and spaces.
+LONG_NAME = ("Amélie Søren Zoë Wolfgang " * 4000)[:100_000]
+
+
+def desktop_entry(resources):
+    """The desktop file's path and its [Desktop Entry] fields."""
+    found = glob.glob(os.path.join(resources, "*.desktop"))
+    check(len(found) == 1, f"expected one desktop file in {resources}, found {found}")
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(found[0], encoding="utf-8")
+    return found[0], entry["Desktop Entry"]
+
+
+def show_scene(program):
+    """Two names typed, Calculate pressed with Space; focus stays on the button, so no caret
+    blinks and every pixel holds still. Returns the picture and Label1's text."""
+    program.activate()
+    program.wait_focused(program.text1, "Text1 at start")
+    program.type(FIRST_NAME)
+    program.key("Tab")
+    program.wait_focused(program.text2, "Text2")
+    program.type(SECOND_NAME)
+    wait_until("the names in the boxes",
+               lambda: (text_of(program.text1), text_of(program.text2)) == (FIRST_NAME,
+                                                                            SECOND_NAME))
+    program.key("Tab")
+    program.wait_focused(program.calculate, "Calculate")
+    program.key("space")
+    result = wait_until("a result in Label1", lambda: fresh_name(program.label1))
+    program.park_pointer()
+    return program.settled_screenshot(), result
+
+
+def ppm(picture):
+    width, height, pixels = picture
+    return b"P6\n%d %d\n255\n" % (width, height) + pixels
+
+
+def write_ppm(picture, path):
+    with open(path, "wb") as file:
+        file.write(ppm(picture))
+
+
+def write_png(picture, path):
+    tool(["convert", "ppm:-", path], input=ppm(picture))
+
+
+def x11_reference(program_path, resources, picture_path):
+    """Runs in the X11 session: the scene's picture, and the window class a dock matches."""
+    program = RunningProgram([program_path])
+    try:
+        picture, result = show_scene(program)
+        _, fields = desktop_entry(resources)
+        classes = re.findall(r'"([^"]*)"', tool(["xprop", "-id", program.window_id, "WM_CLASS"],
+                                                 text=True))
+        check(len(classes) == 2, f"WM_CLASS is {classes}")
+        check(fields.get("StartupWMClass") == classes[1],
+              f"the desktop entry's StartupWMClass is {fields.get('StartupWMClass')!r}, the "
+              f"window's class {classes[1]!r}")
+        print(f"ok: on X11 the window's class {classes[1]!r} is the desktop entry's "
+              "StartupWMClass")
+        write_ppm(picture, picture_path)
+        with open(picture_path + ".label1", "w") as file:
+            file.write(result)
+        status = program.close_and_wait()
+        check(status == 0, f"closing the X11 window ended the program with status {status}")
+    finally:
+        program.stop()
+    return 0
+
+
+PROTOCOL_MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(?:-> )?(\w+)@(\d+)\.(\w+)\((.*)\)$")
+
+
+def first_toplevel(log):
+    """What the program's first toplevel told the compositor and heard from it, from the
+    client's protocol log (WAYLAND_DEBUG=client)."""
+    xdg_surfaces, buffers = {}, {}
+    toplevel = surface = decoration = None
+    found = {"title": None, "app_id": None, "decoration": None, "scale": 1, "attached": [],
+             "children": 0}
+    for line in log.splitlines():
+        match = PROTOCOL_MESSAGE.match(line)
+        if not match:
+            continue
+        interface, number, message, arguments = match.groups()
+        ids = re.findall(r"@(\d+)", arguments)
+        if message == "get_xdg_surface":
+            xdg_surfaces[ids[0]] = ids[1]
+        elif message == "get_toplevel" and toplevel is None:
+            toplevel, surface = ids[0], xdg_surfaces[number]
+        elif message == "create_buffer":
+            sizes = [int(value) for value in re.findall(r"(?<![@\w])\d+", arguments)]
+            buffers[ids[0]] = (sizes[1], sizes[2])  # offset, width, height, stride, format
+        elif message == "get_toplevel_decoration" and ids[1] == toplevel:
+            decoration = ids[0]
+        elif interface == "xdg_toplevel" and number == toplevel and message in ("set_title",
+                                                                                "set_app_id"):
+            found[message[4:]] = arguments.strip('"')
+        elif interface == "xdg_toplevel" and message == "set_parent" and ids == [toplevel]:
+            found["children"] += 1
+        elif interface == "zxdg_toplevel_decoration_v1" and number == decoration \
+                and message == "configure":
+            found["decoration"] = int(arguments)
+        elif interface == "wl_surface" and number == surface:
+            if message == "set_buffer_scale":
+                found["scale"] = int(arguments)
+            elif message == "attach":
+                found["attached"].append((found["scale"], buffers.get(ids[0])))
+            elif message == "destroy":
+                surface = None
+    return found
+
+
+def picture_boxes(pixels, row_length, box):
+    """The rectangle of bright pixels inside box (x, y, width, height) of an RGB picture."""
+    x0, y0, width, height = box
+    columns, rows = [], []
+    for y in range(y0, y0 + height):
+        start = (y * row_length + x0) * 3
+        row = pixels[start:start + width * 3]
+        bright = [x for x in range(width) if max(row[3 * x:3 * x + 3]) >= 128]
+        if bright:
+            rows.append(y - y0)
+            columns += (bright[0], bright[-1])
+    check(rows, f"nothing bright in {box}")
+    return (min(columns), rows[0], max(columns), rows[-1])
+
+
+def check_pictures(program, picture, resources, scale):
+    """Each picture fills its control at the output's scale: its bright shapes span the
+    picture file's, times the scale, away from the labels drawn over it."""
+    width, height, pixels = picture
+    pictures = [child for child in program.window if child.getRole() == pyatspi.ROLE_IMAGE]
+    labels = [program.relative_extents(child) for child in program.window
+              if child.getRole() == pyatspi.ROLE_LABEL]
+    files = glob.glob(os.path.join(resources, "pictures", "*.jpg"))
+    check(len(pictures) == 2, f"expected two pictures, found {len(pictures)}")
+    for control in pictures:
+        x, y, control_width, control_height = program.relative_extents(control)
+        # Only the rows above the first label that overlaps the picture.
+        shown_height = min([control_height] + [top - y for left, top, w, h in labels
+                                               if top > y and top < y + control_height
+                                               and left < x + control_width and left + w > x])
+        sources = []
+        for path in files:
+            source = read_ppm(tool(["convert", path, "-depth", "8", "ppm:-"]))
+            if source[:2] == (control_width, control_height):
+                sources.append((path, source))
+        check(len(sources) == 1, f"no one picture file of {control_width}x{control_height}")
+        path, (source_width, _, source_pixels) = sources[0]
+        expected = [scale * edge for edge in
+                    picture_boxes(source_pixels, source_width,
+                                  (0, 0, control_width, shown_height))]
+        drawn = picture_boxes(pixels, width, (scale * x, scale * y, scale * control_width,
+                                              scale * shown_height))
+        # Smooth scaling moves an edge by up to one device pixel either way.
+        check(all(abs(a - b) <= scale for a, b in zip(drawn, expected)),
+              f"{os.path.basename(path)} is drawn over {drawn} of its control, "
+              f"not {expected} (device pixels)")
+        print(f"ok: {os.path.basename(path)} fills its {control_width}x{control_height} control "
+              f"at scale {scale}")
+
+
+def compare_with_x11(picture, reference, output_dir, suffix):
+    check(picture[:2] == reference[:2],
+          f"the Wayland client area is {picture[:2]} pixels, on X11 {reference[:2]}")
+    width, _, pixels = picture
+    other = reference[2]
+    differing = [i // 3 for i in range(0, len(pixels), 3) if pixels[i:i + 3] != other[i:i + 3]]
+    if differing:
+        xs = [i % width for i in differing]
+        ys = [i // width for i in differing]
+        raise Failure(f"{len(differing)} pixels differ from X11, within x {min(xs)}-{max(xs)}, "
+                      f"y {min(ys)}-{max(ys)}; see wayland-window{suffix}.png and "
+                      f"x11-window{suffix}.png in {output_dir}")
+    print(f"ok: the {width}x{picture[1]} client area is the X11 window's, pixel for pixel")
+
+
+def message_windows(display, program):
+    return [view for view in display.views()
+            if view.get("pid") == program.process.pid and str(view["id"]) != program.window_id]
+
+
+def told_compositor(log_path):
+    with open(log_path) as log:
+        return first_toplevel(log.read())
+
+
+def check_empty_second_name(display, program, app_id, log_path):
+    """An empty Text2 brings up a message in a window of its own, a child of the main one, and
+    Label1 keeps what it showed."""
+    shown = fresh_name(program.label1)
+    program.click(program.text2)
+    program.wait_focused(program.text2, "Text2")
+    program.key("ctrl+a", "BackSpace")
+    wait_until("Text2 to be empty", lambda: text_of(program.text2) == "")
+    program.click(program.calculate)
+    views = wait_until("a message window", lambda: message_windows(display, program))
+    check(len(views) == 1, f"{len(views)} message windows")
+    view = views[0]
+    check((view["name"], view["app_id"]) == (WINDOW_TITLE, app_id),
+          f"the message window is {view['name']!r}, app_id {view['app_id']!r}")
+    wait_until("the message window to have the keyboard",
+               lambda: any(v["focused"] for v in message_windows(display, program)))
+    check(told_compositor(log_path)["children"] == 1,
+          "the message window is not made a child of the main window")
+    application = program.window.getApplication()
+    dialogs = wait_until("the message in the accessibility tree", lambda: [
+        window for window in application
+        if window is not None and window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)])
+    texts = [child.name for child in pyatspi.findAllDescendants(
+        dialogs[0], lambda node: node.getRole() == pyatspi.ROLE_LABEL) if child.name]
+    check(texts, "the message says nothing")
+    check(fresh_name(program.label1) == shown,
+          f"Label1 changed from {shown!r} to {fresh_name(program.label1)!r}")
+    print(f"ok: an empty second name brings up {texts[0]!r} in a child window; Label1 keeps "
+          f"{shown!r}")
+    program.key("Return")
+    wait_until("the message window to close", lambda: not message_windows(display, program))
+    wait_until("the main window to be active again",
+               lambda: pyatspi.STATE_ACTIVE in states(program.window))
+
+
+def check_long_paste(display, program):
+    """A 100 000-character name pasted through the clipboard stays whole and counts to its
+    last character."""
+    offer = display.copy_to_clipboard(LONG_NAME)
+    try:
+        program.click(program.text1)
+        program.wait_focused(program.text1, "Text1")
+        program.key("ctrl+a", "ctrl+v")
+        wait_until(lambda: f"Text1 to hold the pasted name (it holds "
+                   f"{len(text_of(program.text1))} characters)",
+                   lambda: text_of(program.text1) == LONG_NAME)
+        program.key("Tab")
+        program.wait_focused(program.text2, "Text2")
+        program.key("ctrl+a", "ctrl+v")
+        program.type("!")
+        wait_until("Text2 to hold the pasted name and '!'",
+                   lambda: text_of(program.text2) == LONG_NAME + "!")
+    finally:
+        offer.kill()
+        offer.wait()
+    print(f"ok: a {len(LONG_NAME)}-character name pasted into both boxes is kept whole")
+    program.key("Tab")
+    program.wait_focused(program.calculate, "Calculate")
+    program.key("space")
+    # The '!' makes the second name a little wider: a measure just below 100.
+    wait_until(lambda: f"a measure just below 100 in Label1 (it shows "
+               f"{fresh_name(program.label1)!r})",
+               lambda: re.fullmatch(r"99\.9\d*", fresh_name(program.label1)))
+    shown = fresh_name(program.label1)
+    program.click(program.text2)
+    program.key("End", "BackSpace")
+    wait_until("Text2 to hold the pasted name", lambda: text_of(program.text2) == LONG_NAME)
+    program.click(program.calculate)
+    wait_until("100 in Label1 for two equal names", lambda: fresh_name(program.label1) == "100")
+    print(f"ok: the pasted name against itself and a '!' more shows {shown}, against itself "
+          "100")
+
+
+def stop_session(session):
+    """Ends a session started through run-session; on TERM it stops all it started."""
+    if session.poll() is None:
+        session.terminate()
+        session.wait()
+
+
+def main(program_path, run_session, resources, output_dir, scale):
+    started = time.monotonic()
+    display = current_display()
+    check(isinstance(display, Wayland), "not in a Wayland session")
+    scales = [output["scale"] for output in display.outputs()]
+    check(scales == [scale], f"the outputs' scales are {scales}, not [{scale}]")
+    desktop_file, _ = desktop_entry(resources)
+    app_id = os.path.basename(desktop_file)[:-len(".desktop")]
+    suffix = "" if scale == 1 else f"-{scale}x"
+    os.makedirs(output_dir, exist_ok=True)
+
+    with tempfile.TemporaryDirectory(prefix="love-wayland.") as scratch:
+        # The X11 window meanwhile, in a session of its own.
+        reference_path = os.path.join(scratch, "x11.ppm")
+        reference_run = subprocess.Popen(
+            [run_session, "--backend", "x11", "--wm", "--a11y", "--", sys.executable,
+             os.path.abspath(__file__), "--x11-reference", program_path, resources,
+             reference_path],
+            env=dict(os.environ, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale),
+                     RUN_SESSION_SCALE=str(scale)),
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+        log_path = os.path.join(scratch, "client.log")
+        with open(log_path, "w") as log:
+            program = RunningProgram([program_path], stderr=log,
+                                     env=dict(os.environ, WAYLAND_DEBUG="client"))
+        try:
+            view = display.view(program.window_id)
+            check((view["name"], view["app_id"], view["shell"]) ==
+                  (WINDOW_TITLE, app_id, "xdg_shell"),
+                  f"the window is {view['name']!r}, app_id {view['app_id']!r}, shell "
+                  f"{view['shell']!r}")
+            check(view["pid"] == program.process.pid, "the window is not the program's")
+            print(f"ok: a native window {WINDOW_TITLE!r}, app_id {app_id!r}, the desktop file's")
+            client = display.client_rect(program.window_id)
+            check(client[2:] == CLIENT_SIZE, f"the client area is {client[2:]}, "
+                  f"not {CLIENT_SIZE}")
+
+            picture, result = show_scene(program)
+            write_png(picture, os.path.join(output_dir, f"wayland-window{suffix}.png"))
+            print(f"Wayland screenshot: {os.path.join(output_dir, f'wayland-window{suffix}.png')}")
+
+            told = told_compositor(log_path)
+            check((told["title"], told["app_id"]) == (WINDOW_TITLE, app_id),
+                  f"the program named its window {told['title']!r}, {told['app_id']!r}")
+            # 2 is server_side in xdg-decoration: sway draws the title bar and frame.
+            check(told["decoration"] == 2, f"decoration mode {told['decoration']}, not the "
+                  "compositor's")
+            device_size = (scale * CLIENT_SIZE[0], scale * CLIENT_SIZE[1])
+            check(told["attached"] and all(attached == (scale, device_size)
+                                           for attached in told["attached"]),
+                  f"buffers attached as (scale, size): {sorted(set(told['attached']))}, not "
+                  f"{(scale, device_size)}")
+            print(f"ok: server-side decorations, buffer scale {scale}, "
+                  f"{device_size[0]}x{device_size[1]} buffers")
+
+            check(picture[:2] == device_size,
+                  f"the compositor's picture is {picture[:2]}, not {device_size}")
+            check_pictures(program, picture, resources, scale)
+
+            try:
+                output, _ = reference_run.communicate(timeout=120)
+            except subprocess.TimeoutExpired:
+                stop_session(reference_run)
+                output, _ = reference_run.communicate()
+            print(output, end="")
+            check(reference_run.returncode == 0,
+                  f"the X11 run failed with status {reference_run.returncode}")
+            with open(reference_path, "rb") as file:
+                reference = read_ppm(file.read())
+            with open(reference_path + ".label1") as file:
+                x11_result = file.read()
+            write_png(reference, os.path.join(output_dir, f"x11-window{suffix}.png"))
+            check(result == x11_result, f"Label1 shows {result!r}, on X11 {x11_result!r}")
+            compare_with_x11(picture, reference, output_dir, suffix)
+
+            check_empty_second_name(display, program, app_id, log_path)
+            check_long_paste(display, program)
+
+            status = program.close_and_wait()
+            check(status == 0, f"the close request ended the program with status {status}")
+            check(not display.windows(WINDOW_TITLE), "a window stayed after the program ended")
+            print("ok: the close request ends the program with status 0")
+        finally:
+            program.stop()
+            stop_session(reference_run)
+            # What the program said besides the protocol, such as a sanitizer's report.
+            with open(log_path) as log:
+                said = [line for line in log if not line.startswith("[")]
+            sys.stderr.writelines(said)
+    print(f"Wayland run at scale {scale}: {time.monotonic() - started:.1f}s")
+    return 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "--x11-reference":
+        run(lambda: x11_reference(*sys.argv[2:5]))
+    else:
+        program_path, run_session, resources, output_dir, scale = sys.argv[1:6]
+        run(lambda: main(program_path, run_session, resources, output_dir, int(scale)))
