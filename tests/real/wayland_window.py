@@ -269,8 +269,12 @@ def check_long_paste(display, program):
         program.key("Tab")
         program.wait_focused(program.text2, "Text2")
         program.key("ctrl+a", "ctrl+v")
+        wait_until(lambda: f"Text2 to hold the pasted name (it holds "
+                   f"{len(text_of(program.text2))} characters)",
+                   lambda: text_of(program.text2) == LONG_NAME)
         program.type("!")
-        wait_until("Text2 to hold the pasted name and '!'",
+        wait_until(lambda: f"Text2 to hold the pasted name and '!' (it holds "
+                   f"{len(text_of(program.text2))} characters)",
                    lambda: text_of(program.text2) == LONG_NAME + "!")
     finally:
         offer.kill()
