@@ -340,6 +340,16 @@ class RunningProgram:
     def wait_focused(self, accessible, what):
         wait_until(f"focus on {what}", lambda: pyatspi.STATE_FOCUSED in states(accessible))
 
+    def wait_holding(self, box, what, text):
+        """Waits until a text box holds exactly the text; a failed wait tells what it holds
+        (its length, for a long text)."""
+        def holds():
+            held = text_of(box)
+            return repr(held) if len(held) <= 80 else f"{len(held)} characters"
+        shown = repr(text) if len(text) <= 80 else f"{len(text)} characters"
+        wait_until(lambda: f"{what} to hold {shown} (it holds {holds()})",
+                   lambda: text_of(box) == text)
+
     def click(self, accessible):
         """A real pointer click in the middle of the control."""
         x, y, width, height = self.relative_extents(accessible)

@@ -16,7 +16,7 @@ import sys
 
 import pyatspi
 
-from desktop import RunningProgram, check, fresh_name, run, text_of, wait_until
+from desktop import RunningProgram, check, fresh_name, run, wait_until
 
 # (first name, second name, how Calculate is pressed). Each result differs from the one before,
 # so Label1 changes on every press; the swapped pair shows which box is the numerator, and
@@ -100,8 +100,7 @@ def enter_name(program, box, what, name):
     program.wait_focused(box, what)
     program.key("ctrl+a", "BackSpace")
     program.type(name)
-    wait_until(lambda: f"{what} to read {name!r} (it reads {text_of(box)!r})",
-               lambda: text_of(box) == name)
+    program.wait_holding(box, what, name)
 
 
 def press_calculate(program, how):

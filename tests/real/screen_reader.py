@@ -145,9 +145,9 @@ def press_and_count(program, changes, what):
 
 
 def enter_names(program, first, second):
-    for box, name in ((program.text1, first), (program.text2, second)):
+    for box, what, name in ((program.text1, "Text1", first), (program.text2, "Text2", second)):
         box.queryEditableText().setTextContents(name)
-        wait_until(f"the box to read {name!r}", lambda: text_of(box) == name)
+        program.wait_holding(box, what, name)
 
 
 def main():

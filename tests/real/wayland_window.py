@@ -25,7 +25,7 @@ import time
 import pyatspi
 
 from desktop import (WINDOW_TITLE, Failure, RunningProgram, Wayland, check, current_display,
-                     fresh_name, read_ppm, run, states, text_of, tool, wait_until)
+                     fresh_name, read_ppm, run, states, tool, wait_until)
 
 # The client area the window description gives, in logical pixels (8475 x 9495 twips).
 CLIENT_SIZE = (565, 633)
@@ -53,9 +53,8 @@ def show_scene(program):
     program.key("Tab")
     program.wait_focused(program.text2, "Text2")
     program.type(SECOND_NAME)
-    wait_until("the names in the boxes",
-               lambda: (text_of(program.text1), text_of(program.text2)) == (FIRST_NAME,
-                                                                            SECOND_NAME))
+    program.wait_holding(program.text1, "Text1", FIRST_NAME)
+    program.wait_holding(program.text2, "Text2", SECOND_NAME)
     program.key("Tab")
     program.wait_focused(program.calculate, "Calculate")
     program.key("space")
@@ -227,7 +226,7 @@ def check_empty_second_name(display, program, app_id, log_path):
     program.click(program.text2)
     program.wait_focused(program.text2, "Text2")
     program.key("ctrl+a", "BackSpace")
-    wait_until("Text2 to be empty", lambda: text_of(program.text2) == "")
+    program.wait_holding(program.text2, "Text2", "")
     program.click(program.calculate)
     views = wait_until("a message window", lambda: message_windows(display, program))
     check(len(views) == 1, f"{len(views)} message windows")
@@ -263,19 +262,13 @@ def check_long_paste(display, program):
         program.click(program.text1)
         program.wait_focused(program.text1, "Text1")
         program.key("ctrl+a", "ctrl+v")
-        wait_until(lambda: f"Text1 to hold the pasted name (it holds "
-                   f"{len(text_of(program.text1))} characters)",
-                   lambda: text_of(program.text1) == LONG_NAME)
+        program.wait_holding(program.text1, "Text1", LONG_NAME)
         program.key("Tab")
         program.wait_focused(program.text2, "Text2")
         program.key("ctrl+a", "ctrl+v")
-        wait_until(lambda: f"Text2 to hold the pasted name (it holds "
-                   f"{len(text_of(program.text2))} characters)",
-                   lambda: text_of(program.text2) == LONG_NAME)
+        program.wait_holding(program.text2, "Text2", LONG_NAME)
         program.type("!")
-        wait_until(lambda: f"Text2 to hold the pasted name and '!' (it holds "
-                   f"{len(text_of(program.text2))} characters)",
-                   lambda: text_of(program.text2) == LONG_NAME + "!")
+        program.wait_holding(program.text2, "Text2", LONG_NAME + "!")
     finally:
         offer.kill()
         offer.wait()
@@ -290,7 +283,7 @@ def check_long_paste(display, program):
     shown = fresh_name(program.label1)
     program.click(program.text2)
     program.key("End", "BackSpace")
-    wait_until("Text2 to hold the pasted name", lambda: text_of(program.text2) == LONG_NAME)
+    program.wait_holding(program.text2, "Text2", LONG_NAME)
     program.click(program.calculate)
     wait_until("100 in Label1 for two equal names", lambda: fresh_name(program.label1) == "100")
     print(f"ok: the pasted name against itself and a '!' more shows {shown}, against itself "
