@@ -55,6 +55,15 @@ def main():
     if failures:
         return report()
     check(os.access(root / "usr/bin/love-calculator", os.X_OK), "the program is not executable")
+    # A run path would make the loader look beside the executable (or in the working directory,
+    # for an empty entry) for the libraries before the system's: an installed program has none.
+    dynamic = subprocess.run(["readelf", "--dynamic", "--wide",
+                              str(root / "usr/bin/love-calculator")], capture_output=True, text=True)
+    check(dynamic.returncode == 0 and "(NEEDED)" in dynamic.stdout,
+          f"readelf cannot read the installed program: {dynamic.stderr.strip()}")
+    run_paths = [line.strip() for line in dynamic.stdout.splitlines()
+                 if "(RPATH)" in line or "(RUNPATH)" in line]
+    check(not run_paths, f"the installed program has a run path: {run_paths}")
 
     desktop = root / f"usr/share/applications/{app_id}.desktop"
     metainfo = root / f"usr/share/metainfo/{app_id}.metainfo.xml"
