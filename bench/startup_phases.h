@@ -36,6 +36,11 @@ protected:
         if (event->type() == QEvent::Expose && !m_exposed) {
             m_exposed = true;
             lovePhase("exposed");
+            // The window paints and flushes while it handles its first expose: handled here,
+            // the mark after it is the end of the first paint.
+            watched->event(event);
+            lovePhase("painted");
+            return true;
         }
         if (watched == m_window && event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;

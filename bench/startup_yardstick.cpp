@@ -12,13 +12,23 @@
 // system font family, two line edits, one push button and the two pictures loaded by file
 // name. No icon, no built-in fonts, no painting of its own. Keep it this plain: the program is
 // measured against it. (The phase marks are nothing outside the instrumented build.)
+//
+// Built with LOVE_YARDSTICK_FACES, the captions and the button are in the faces the program
+// draws them in where the desktop has them (the stand-ins' packages), so that the cost of those
+// faces shows apart from the program's own.
 namespace {
 
-QLabel *label(QWidget *window, const char *text, QRect geometry, double points, bool bold)
+QLabel *label(QWidget *window, const char *text, QRect geometry, double points, bool bold,
+              const char *face)
 {
     auto *label = new QLabel(QString::fromUtf8(text), window);
     label->setGeometry(geometry);
     QFont font = label->font();
+#ifdef LOVE_YARDSTICK_FACES
+    font.setFamilies({QString::fromLatin1(face)});
+#else
+    Q_UNUSED(face);
+#endif
     font.setPointSizeF(points);
     font.setBold(bold);
     label->setFont(font);
@@ -44,17 +54,23 @@ int main(int argc, char *argv[])
     auto *banner = new QLabel(&window);
     banner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.jpg")));
     banner->setGeometry(56, 8, 487, 113);
-    label(&window, "Your name", {72, 112, 161, 17}, 9.75, true);
+    label(&window, "Your name", {72, 112, 161, 17}, 9.75, true, "Purisa");
     (new QLineEdit(&window))->setGeometry(72, 136, 401, 33);
-    label(&window, "Lover's name", {72, 176, 145, 17}, 9.75, true);
+    label(&window, "Lover's name", {72, 176, 145, 17}, 9.75, true, "Purisa");
     (new QLineEdit(&window))->setGeometry(72, 200, 401, 33);
-    (new QPushButton(QStringLiteral("Calculate"), &window))->setGeometry(152, 256, 201, 49);
-    label(&window, "Your love measure is", {8, 352, 233, 25}, 14.25, true);
-    label(&window, "", {248, 352, 105, 33}, 14.25, true);
+    auto *button = new QPushButton(QStringLiteral("Calculate"), &window);
+    button->setGeometry(152, 256, 201, 49);
+#ifdef LOVE_YARDSTICK_FACES
+    QFont buttonFont(QStringLiteral("Comic Neue"), -1, QFont::Bold);
+    buttonFont.setPointSizeF(14.25);
+    button->setFont(buttonFont);
+#endif
+    label(&window, "Your love measure is", {8, 352, 233, 25}, 14.25, true, "DejaVu Sans");
+    label(&window, "", {248, 352, 105, 33}, 14.25, true, "Cabin");
     auto *heart = new QLabel(&window);
     heart->setPixmap(QPixmap(QStringLiteral(":/pictures/heart.jpg")));
     heart->setGeometry(312, 448, 232, 144);
-    label(&window, "Made by Olwentharis", {416, 592, 145, 25}, 8.25, false);
+    label(&window, "Made by Olwentharis", {416, 592, 145, 25}, 8.25, false, "Purisa");
 
     LOVE_PHASE("window-built");
     LOVE_MARK_FIRST_PAINT(&window);
