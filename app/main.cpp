@@ -1,6 +1,8 @@
 #include "application.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int, char *argv[])
 {
@@ -10,8 +12,17 @@ int main(int, char *argv[])
     char *qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
     describeApplication();
-
     const auto form = createForm1();
     form->show();
-    return application.exec();
+    const int status = application.exec();
+    // Qt 6.4's Wayland plugin can hang for good while it closes its connection, now and then:
+    // its destructor waits for its event thread, and that thread waits in libwayland for a read
+    // another thread has prepared and never finishes. The window has closed and the program
+    // keeps nothing, so on Wayland it ends here, without that teardown; the compositor and the
+    // accessibility bus see the connections close as the process ends.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
