@@ -21,15 +21,12 @@ if(UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
 
-    # The licences of the fonts built into the program, taken from the same files the window
-    # library builds in: the font resources are listed on its IDE target.
+    # The licences of the fonts built into the program, the same files the window library
+    # builds in.
     set(LOVE_FONT_LICENCES)
     if(LOVE_BUILT_IN_FONTS)
-        get_target_property(window_resources love_window_other_files SOURCES)
-        list(FILTER window_resources INCLUDE REGEX "^/usr/share/doc/[^/]+/copyright$")
-        list(REMOVE_DUPLICATES window_resources)
-        if(NOT window_resources)
-            message(FATAL_ERROR "No font licences found among the window library's resources")
+        if(NOT LOVE_FONT_LICENCE_FILES)
+            message(FATAL_ERROR "No font licences listed by the window library")
         endif()
         string(JOIN "\n" LOVE_FONT_LICENCES
             ""
@@ -40,7 +37,7 @@ if(UNIX AND NOT APPLE)
             "lack. Their copyright and licences follow as the Debian packages they come from"
             "give them."
             "")
-        foreach(licence IN LISTS window_resources)
+        foreach(licence IN LISTS LOVE_FONT_LICENCE_FILES)
             string(REGEX REPLACE "^/usr/share/doc/([^/]+)/copyright$" "\\1" package "${licence}")
             file(READ "${licence}" text)
             string(APPEND LOVE_FONT_LICENCES "\n-------- Debian package ${package} --------\n\n${text}")

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QResource>
 #include <array>
-#include <cstring>
 #include <optional>
 
 #ifdef LOVE_BUILT_IN_FONTS
@@ -21,10 +19,10 @@ struct StandIn
 {
     std::u16string_view face;
     FontWeight weight;
-    // The stand-in as the desktop names it, and its copy among the program's resources.
+    // The stand-in as the desktop names it, and the file of its built-in copy.
     std::u16string_view family;
     std::u16string_view style;
-    const char *resource;
+    std::string_view fileName;
 };
 
 // Free faces of the same character as the named ones, from Debian's font packages (listed with
@@ -32,11 +30,11 @@ struct StandIn
 // handwriting print, and Vera's wide humanist sans.
 constexpr std::array standIns{
     StandIn{u"Comic Sans MS", FontWeight::Bold, u"Comic Neue", u"Bold",
-            ":/fonts/ComicNeue-Bold.otf"},
-    StandIn{u"Trebuchet MS", FontWeight::Bold, u"Cabin", u"Bold", ":/fonts/Cabin-Bold.otf"},
-    StandIn{u"Segoe Print", FontWeight::Bold, u"Purisa", u"Bold", ":/fonts/Purisa-Bold.ttf"},
-    StandIn{u"Segoe Print", FontWeight::Regular, u"Purisa", u"Regular", ":/fonts/Purisa.ttf"},
-    StandIn{u"Verdana", FontWeight::Bold, u"DejaVu Sans", u"Bold", ":/fonts/DejaVuSans-Bold.ttf"},
+            "ComicNeue-Bold.otf"},
+    StandIn{u"Trebuchet MS", FontWeight::Bold, u"Cabin", u"Bold", "Cabin-Bold.otf"},
+    StandIn{u"Segoe Print", FontWeight::Bold, u"Purisa", u"Bold", "Purisa-Bold.ttf"},
+    StandIn{u"Segoe Print", FontWeight::Regular, u"Purisa", u"Regular", "Purisa.ttf"},
+    StandIn{u"Verdana", FontWeight::Bold, u"DejaVu Sans", u"Bold", "DejaVuSans-Bold.ttf"},
 };
 
 const StandIn *standInFor(std::u16string_view face, FontWeight weight)
@@ -57,21 +55,28 @@ QString toQString(std::u16string_view text)
 }
 
 #ifdef LOVE_BUILT_IN_FONTS
+const BuiltInFont *builtInFont(const StandIn &standIn)
+{
+    for (const BuiltInFont &font : builtInFonts())
+        if (font.fileName == standIn.fileName)
+            return &font;
+    return nullptr;
+}
+
+// Read in place from the executable.
 QByteArray builtInCopy(const StandIn &standIn)
 {
-    // Stored uncompressed, so read in place from the executable.
-    const QResource file(QString::fromLatin1(standIn.resource));
-    return QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()),
-                                   qsizetype(file.size()));
+    const BuiltInFont *font = builtInFont(standIn);
+    return font ? QByteArray::fromRawData(reinterpret_cast<const char *>(font->begin),
+                                          qsizetype(font->end - font->begin))
+                : QByteArray();
 }
 
 // The revision of a built-in copy, which names its version.
 std::optional<quint32> builtInRevision(const StandIn &standIn)
 {
-    for (const BuiltInFont &font : builtInFonts)
-        if (std::strcmp(font.resource, standIn.resource) == 0)
-            return font.revision;
-    return std::nullopt;
+    const BuiltInFont *font = builtInFont(standIn);
+    return font ? std::optional<quint32>(font->revision) : std::nullopt;
 }
 #endif
 
