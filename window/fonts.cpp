@@ -29,8 +29,7 @@ struct StandIn
 // their licences in window/CMakeLists.txt): a remake of Comic Sans, a humanist sans, a rounded
 // handwriting print, and Vera's wide humanist sans.
 constexpr std::array standIns{
-    StandIn{u"Comic Sans MS", FontWeight::Bold, u"Comic Neue", u"Bold",
-            "ComicNeue-Bold.otf"},
+    StandIn{u"Comic Sans MS", FontWeight::Bold, u"Comic Neue", u"Bold", "ComicNeue-Bold.otf"},
     StandIn{u"Trebuchet MS", FontWeight::Bold, u"Cabin", u"Bold", "Cabin-Bold.otf"},
     StandIn{u"Segoe Print", FontWeight::Bold, u"Purisa", u"Bold", "Purisa-Bold.ttf"},
     StandIn{u"Segoe Print", FontWeight::Regular, u"Purisa", u"Regular", "Purisa.ttf"},
