@@ -162,6 +162,37 @@ void TestHostileNames::pastedNames_data()
                                   << u"0.03333334"_s;
     QTest::newRow("a million characters")
         << repeated(u"Romeo "_s, 200'000) << romeo << Outcome::Measure << u"2.4e+07"_s;
+
+    // A text box draws these as spaces, so each counts as one character more, in either name:
+    // "Anna", the mark and "Smith" against "Ann". A CR LF is drawn as two spaces.
+    const struct
+    {
+        const char *name;
+        QString mark;
+        const char *asFirst;
+        const char *asSecond;
+    } drawnAsSpaces[] = {
+        {"line feed", u"\n"_s, "333.3333", "30"},
+        {"CR LF", u"\r\n"_s, "366.6667", "27.27273"},
+        {"line separator", u"\u2028"_s, "333.3333", "30"},
+        {"paragraph separator", u"\u2029"_s, "333.3333", "30"},
+        {"object replacement", u"\uFFFC"_s, "333.3333", "30"},
+        {"NUL", QString(QChar(0)), "333.3333", "30"},
+        {"U+0001", u"\x01"_s, "333.3333", "30"},
+    };
+    for (const auto &[name, mark, asFirst, asSecond] : drawnAsSpaces) {
+        const QString pasted = u"Anna"_s + mark + u"Smith"_s;
+        QTest::addRow("%s in the first name", name)
+            << pasted << u"Ann"_s << Outcome::Measure << QString::fromLatin1(asFirst);
+        QTest::addRow("%s in the second name", name)
+            << u"Ann"_s << pasted << Outcome::Measure << QString::fromLatin1(asSecond);
+    }
+    // As a spreadsheet cell comes: with a line break after it.
+    QTest::newRow("trailing line feed")
+        << u"Anna Smith\n"_s << u"Ann"_s << Outcome::Measure << u"366.6667"_s;
+    // The box shows a space: a width, not an empty name.
+    QTest::newRow("second name only a line feed")
+        << romeo << u"\n"_s << Outcome::Measure << u"500"_s;
 }
 
 void TestHostileNames::pastedNames()

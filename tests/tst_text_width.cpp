@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 // Long texts are measured in pieces. The sums must match what the whole text measures when
 // Qt's fixed-point sum does not wrap, and must never cut a grapheme cluster.
@@ -24,9 +27,14 @@ private Q_SLOTS:
     void clusterAcrossCut();
     void stringTerminatorIsMeasured_data();
     void stringTerminatorIsMeasured();
+    void drawnAsSpaceIsMeasuredAsDrawn_data();
+    void drawnAsSpaceIsMeasuredAsDrawn();
+    void otherControlsKeepTheirWidth_data();
+    void otherControlsKeepTheirWidth();
 
 private:
     double advance(QStringView text) const { return m_metrics->horizontalAdvance(text.toString()); }
+    double drawnInBox(const QString &text) const;
 
     QFont m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
@@ -172,24 +180,106 @@ void TestTextWidth::stringTerminatorIsMeasured_data()
     QTest::newRow("in a long text") << QString(pieceLength + 10, u'a');
 }
 
+// How wide a text box draws the text: from the caret before it to the caret after it.
+double TestTextWidth::drawnInBox(const QString &text) const
+{
+    QLineEdit box;
+    box.setFont(m_font);
+    box.resize(1000, 40);
+    box.setText(text);
+    box.setCursorPosition(0);
+    const int start = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    box.setCursorPosition(int(text.size()));
+    return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - start;
+}
+
 // Qt's metrics take U+009C for the end of the text; a text box draws what follows it, so the
-// width is the one the box draws: from the caret before the text to the caret after it.
+// width is the one the box draws.
 void TestTextWidth::stringTerminatorIsMeasured()
 {
     QFETCH(QString, prefix);
     const QString terminated = QStringLiteral("Ro") + QChar(0x9C) + QStringLiteral("meo");
-    QLineEdit box;
-    box.setFont(m_font);
-    box.resize(1000, 40);
-    box.setText(terminated);
-    box.setCursorPosition(0);
-    const int start = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-    box.setCursorPosition(int(terminated.size()));
-    const int drawn = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - start;
+    const double drawn = drawnInBox(terminated);
     QVERIFY(drawn > advance(terminated) + advance(QStringLiteral("me")));
 
     const QString text = prefix + terminated;
     QVERIFY(qAbs(textWidthInPixels(m_font, text) - (advance(prefix) + drawn)) <= 1);
+}
+
+void TestTextWidth::drawnAsSpaceIsMeasuredAsDrawn_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("text");
+    const struct
+    {
+        const char *name;
+        QString text;
+    } texts[] = {
+        {"line feed", u"Anna\nSmith"_s},
+        {"trailing line feed", u"Anna Smith\n"_s},
+        {"CR LF", u"Anna\r\nSmith"_s},
+        {"line separator", u"Anna\u2028Smith"_s},
+        {"paragraph separator", u"Anna\u2029Smith"_s},
+        {"object replacement", u"Anna\uFFFCSmith"_s},
+        {"NUL", QStringView(u"Anna\0Smith", 10).toString()},
+        {"U+0001", u"Anna\x01Smith"_s},
+        {"U+001F", u"Anna\x1FSmith"_s},
+        {"only a line feed", u"\n"_s},
+        {"three line feeds", u"\n\n\n"_s},
+    };
+    for (const auto &[name, text] : texts) {
+        QTest::addRow("%s", name) << QString() << text;
+        QTest::addRow("%s, in a long text", name) << QString(pieceLength + 10, u'a') << text;
+        // The first such character ends the first piece: a CR LF is cut between the two.
+        const qsizetype first = text.indexOf(QRegularExpression(u"[^A-Za-z ]"_s));
+        QTest::addRow("%s, at the cut", name) << QString(pieceLength - 1 - first, u'a') << text;
+    }
+}
+
+// A text box draws control characters other than the tab, and the line and paragraph
+// separators and U+FFFC, as spaces, where the font's metrics give them widths of their own (a
+// line break none at all). Each name is measured as its box draws it.
+void TestTextWidth::drawnAsSpaceIsMeasuredAsDrawn()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, text);
+    const double drawn = drawnInBox(text);
+    // Otherwise the case could not tell the box's width from the metrics'.
+    QVERIFY2(std::abs(drawn - advance(text)) > 2,
+             qPrintable(QStringLiteral("drawn %1, metrics %2").arg(drawn).arg(advance(text))));
+
+    const double measured = textWidthInPixels(m_font, prefix + text);
+    QVERIFY2(std::abs(measured - (advance(prefix) + drawn)) <= 1,
+             qPrintable(QStringLiteral("%1 pixels measured, %2 drawn")
+                            .arg(measured - advance(prefix), 0, 'f', 3)
+                            .arg(drawn)));
+}
+
+void TestTextWidth::otherControlsKeepTheirWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tab") << u"Anna\tSmith"_s;
+    QTest::newRow("DEL") << u"Anna\x7FSmith"_s;
+    QTest::newRow("next line U+0085") << u"Anna\u0085Smith"_s;
+    QTest::newRow("all three") << u"\t\x7F\u0085"_s;
+}
+
+// Characters the box does not draw as spaces keep the width the font's metrics give them.
+void TestTextWidth::otherControlsKeepTheirWidth()
+{
+    QFETCH(QString, text);
+    // A space in their place would measure otherwise, so measuring them as spaces would show.
+    QString spaced = text;
+    for (QChar &c : spaced) {
+        if (c == u'\t' || c == QChar(0x7F) || c == QChar(0x85))
+            c = u' ';
+    }
+    QVERIFY(std::abs(advance(spaced) - advance(text)) > 2);
+
+    QCOMPARE(textWidthInPixels(m_font, text), advance(text));
+    // The text as the second piece of a long one.
+    const QString prefix(pieceLength, u'a');
+    QCOMPARE(textWidthInPixels(m_font, prefix + text), advance(prefix) + advance(text));
 }
 
 QTEST_MAIN(TestTextWidth)

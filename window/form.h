@@ -16,7 +16,7 @@ public:
         return findChild<Control *>(name, Qt::FindDirectChildrenOnly);
     }
 
-    // The width of a text drawn in the window's font, in twips.
+    // The width of a text drawn in the window's font, in twips, as a name box draws it.
     float textWidth(const QString &text) const;
 
 protected:

@@ -46,13 +46,42 @@ qsizetype splitPoint(QStringView text, qsizetype begin, qsizetype end)
     return split > begin ? split : end; // one cluster longer than a piece: cut it anyway
 }
 
+// A text box draws these as spaces (a pasted line break shows as one), where the font's metrics
+// give them widths of their own: a line break none, U+FFFC less than none. The tab and every
+// other character are drawn as measured.
+bool drawnAsSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || u == 0x2028 || u == 0x2029 || u == 0xFFFC;
+}
+
+// The piece as its box draws it. It is copied only where a character must change.
+QString asDrawn(QStringView piece, bool spaces)
+{
+    if (!spaces)
+        return QString::fromRawData(piece.data(), piece.size());
+    QString drawn = piece.toString();
+    for (QChar &c : drawn) {
+        if (drawnAsSpace(c))
+            c = u' ';
+    }
+    return drawn;
+}
+
 // QFontMetricsF stops at U+009C, which it takes for the end of a text, where a text box goes on
 // and draws the rest: such a piece is laid out on one line the way the box lays it out.
 double pieceWidth(const QFont &font, const QFontMetricsF &metrics, QStringView piece)
 {
-    if (!piece.contains(QChar(0x9C)))
-        return metrics.horizontalAdvance(piece.toString());
-    QTextLayout layout(piece.toString(), font);
+    bool spaces = false;
+    bool terminator = false;
+    for (const QChar c : piece) {
+        spaces |= drawnAsSpace(c);
+        terminator |= c == QChar(0x9C);
+    }
+    const QString drawn = asDrawn(piece, spaces);
+    if (!terminator)
+        return metrics.horizontalAdvance(drawn);
+    QTextLayout layout(drawn, font);
     QTextOption option;
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);

@@ -4,7 +4,9 @@
 
 class QFont;
 
-// The width of a text as drawn in one line, in pixels. Qt sums advances in 26.6 fixed point,
+// The width of a text as a text box draws it in one line, in pixels: control characters other
+// than the tab, the line and paragraph separators and U+FFFC count as the spaces the box draws
+// in their place; the text itself is never changed. Qt sums advances in 26.6 fixed point,
 // which wraps beyond about 33.5 million pixels, so long texts are measured in pieces split at
 // grapheme boundaries and summed in double precision.
 double textWidthInPixels(const QFont &font, QStringView text);
