@@ -1,6 +1,7 @@
 """Runs the built program on the display and uses it as a person with a screen reader does:
-types names with real key events, presses Calculate by pointer, keyboard and accessibility
-action, reads the result from the accessibility tree, and closes the window.
+types names with real key events, pastes one with a line break through the clipboard (where the
+display has a tool for it), presses Calculate by pointer, keyboard and accessibility action,
+reads the result from the accessibility tree, and closes the window.
 
     real_run.py PROGRAM OUTPUT_DIR
 
@@ -30,6 +31,11 @@ CASES = [
     ("Jo", "Ann", "space"),
     ("Romeo", "Romeo", "pointer"),
 ]
+
+# A name pasted on two lines, against a typed one: the box draws the line break as a space, so
+# the name is as wide as the one it shows.
+PASTED = ("Anna\nSmith", "Ann")
+PASTED_AS_DRAWN = "Anna Smith"
 
 # How this test's output says that the font check passed, and that Label1 showed another measure
 # than the names must give: the wrong-measure tests look for both.
@@ -116,6 +122,40 @@ def press_calculate(program, how):
         raise ValueError(how)
 
 
+def check_pasted_line_break(program, before):
+    """Pastes a name with a line break into Text1 through the clipboard, where the display has
+    one for the test to fill (wl-copy on Wayland), and returns what Label1 then shows."""
+    if not hasattr(program.display, "copy_to_clipboard"):
+        print(f"a pasted line break is checked on Wayland: no clipboard tool on "
+              f"{program.display.name}")
+        return before
+    first, second = PASTED
+    check(len(PASTED_AS_DRAWN) == len(first), "the name as drawn has another length")
+    expected = shown_measure(PASTED_AS_DRAWN, second)
+    check(expected != before, f"Label1 already shows {expected!r}")
+    offer = program.display.copy_to_clipboard(first)
+    try:
+        program.click(program.text1)
+        program.wait_focused(program.text1, "Text1")
+        program.key("ctrl+a", "ctrl+v")
+        # Kept as pasted, line break and all, for a screen reader too.
+        program.wait_holding(program.text1, "Text1", first)
+    finally:
+        offer.kill()
+        offer.wait()
+    program.key("Tab")
+    enter_name(program, program.text2, "Text2", second)
+    press_calculate(program, "pointer")
+    case = f"{first!r} pasted and {second!r}"
+    shown = wait_until(lambda: f"Label1 to show a new result for {case} (it still shows "
+                       f"{before!r}; {expected!r} is due)",
+                       lambda: (name := fresh_name(program.label1)) != before and name)
+    check(shown == expected,
+          f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, not {expected!r}")
+    print(f"ok: {case} -> {expected}, as {PASTED_AS_DRAWN!r} is drawn")
+    return shown
+
+
 def main():
     program_path, output_dir = sys.argv[1:3]
     results = expected_results()
@@ -163,6 +203,7 @@ def main():
             wait_until(f"a name-changed event from Label1 for {case}",
                        lambda: expected in changes.names[seen:])
             print(f"ok: {case} -> {expected}")
+        shown = check_pasted_line_break(program, shown)
 
         os.makedirs(output_dir, exist_ok=True)
         picture = os.path.join(output_dir, "window.png")
