@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -49,20 +50,46 @@ qsizetype splitPoint(QStringView text, qsizetype begin, qsizetype end)
 // A text box draws these as spaces (a pasted line break shows as one), where the font's metrics
 // give them widths of their own: a line break none, U+FFFC less than none. The tab and every
 // other character are drawn as measured.
-bool drawnAsSpace(QChar c)
+constexpr bool drawnAsSpace(char16_t u)
 {
-    const char16_t u = c.unicode();
     return (u < 0x20 && u != u'\t') || u == 0x2028 || u == 0x2029 || u == 0xFFFC;
 }
 
-// The piece as its box draws it. It is copied only where a character must change.
-QString asDrawn(QStringView piece, bool spaces)
+// The same characters and the tab, tested without branches: 1 or 0.
+constexpr char16_t belowSpaceOrSeparator(char16_t u)
 {
-    if (!spaces)
+    return char16_t((u < 0x20) | ((u | 1) == 0x2029) | (u == 0xFFFC));
+}
+
+// Whether the piece holds a character drawn as a space. Nearly every name has none, so a first
+// pass looks in blocks of a fixed length, which the compiler tests many characters at a time: a
+// fraction of a nanosecond a character, next to the tens that shaping takes.
+bool holdsDrawnAsSpace(QStringView piece)
+{
+    constexpr qsizetype block = 16;
+    const char16_t *text = piece.utf16();
+    const qsizetype size = piece.size();
+    char16_t found = 0;
+    qsizetype i = 0;
+    for (; i + block <= size; i += block) {
+        char16_t inBlock = 0;
+        for (qsizetype k = 0; k < block; ++k)
+            inBlock |= belowSpaceOrSeparator(text[i + k]);
+        found |= inBlock;
+    }
+    for (; i < size; ++i)
+        found |= belowSpaceOrSeparator(text[i]);
+    return found && std::any_of(text, text + size, drawnAsSpace);
+}
+
+// The piece as its box draws it, copied only where a character must change.
+QString asDrawn(QStringView piece)
+{
+    if (!holdsDrawnAsSpace(piece))
         return QString::fromRawData(piece.data(), piece.size());
     QString drawn = piece.toString();
     for (QChar &c : drawn) {
-        if (drawnAsSpace(c))
+        if (drawnAsSpace(c.unicode()))
             c = u' ';
     }
     return drawn;
@@ -72,14 +99,8 @@ QString asDrawn(QStringView piece, bool spaces)
 // and draws the rest: such a piece is laid out on one line the way the box lays it out.
 double pieceWidth(const QFont &font, const QFontMetricsF &metrics, QStringView piece)
 {
-    bool spaces = false;
-    bool terminator = false;
-    for (const QChar c : piece) {
-        spaces |= drawnAsSpace(c);
-        terminator |= c == QChar(0x9C);
-    }
-    const QString drawn = asDrawn(piece, spaces);
-    if (!terminator)
+    const QString drawn = asDrawn(piece);
+    if (!piece.contains(QChar(0x9C)))
         return metrics.horizontalAdvance(drawn);
     QTextLayout layout(drawn, font);
     QTextOption option;
