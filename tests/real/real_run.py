@@ -122,6 +122,16 @@ def press_calculate(program, how):
         raise ValueError(how)
 
 
+def new_result(program, case, before, expected):
+    """Waits until Label1 shows another text than before, checks it and returns it."""
+    shown = wait_until(lambda: f"Label1 to show a new result for {case} "
+                       f"(it still shows {before!r}; {expected!r} is due)",
+                       lambda: (name := fresh_name(program.label1)) != before and name)
+    check(shown == expected,
+          f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, not {expected!r}")
+    return shown
+
+
 def check_pasted_line_break(program, before):
     """Pastes a name with a line break into Text1 through the clipboard, where the display has
     one for the test to fill (wl-copy on Wayland), and returns what Label1 then shows."""
@@ -147,11 +157,7 @@ def check_pasted_line_break(program, before):
     enter_name(program, program.text2, "Text2", second)
     press_calculate(program, "pointer")
     case = f"{first!r} pasted and {second!r}"
-    shown = wait_until(lambda: f"Label1 to show a new result for {case} (it still shows "
-                       f"{before!r}; {expected!r} is due)",
-                       lambda: (name := fresh_name(program.label1)) != before and name)
-    check(shown == expected,
-          f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, not {expected!r}")
+    shown = new_result(program, case, before, expected)
     print(f"ok: {case} -> {expected}, as {PASTED_AS_DRAWN!r} is drawn")
     return shown
 
@@ -195,11 +201,7 @@ def main():
             before = shown
             press_calculate(program, how)
             case = f"{first!r} and {second!r}, pressed by {how}"
-            shown = wait_until(lambda: f"Label1 to show a new result for {case} "
-                               f"(it still shows {before!r}; {expected!r} is due)",
-                               lambda: (name := fresh_name(program.label1)) != before and name)
-            check(shown == expected,
-                  f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, not {expected!r}")
+            shown = new_result(program, case, before, expected)
             wait_until(f"a name-changed event from Label1 for {case}",
                        lambda: expected in changes.names[seen:])
             print(f"ok: {case} -> {expected}")
