@@ -32,8 +32,18 @@ function(love_check_tests_built)
         list(APPEND files "\"$<TARGET_FILE:${target}>\"")
     endforeach()
     list(JOIN files "\n    " files)
+    # A multi-configuration build has one check a configuration, and CTest picks it by -C.
+    get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
     set(check ${CMAKE_CURRENT_BINARY_DIR}/unbuilt-tests.cmake)
-    file(GENERATE OUTPUT ${check} CONTENT "\
+    if(multi_config)
+        set(each ${CMAKE_CURRENT_BINARY_DIR}/unbuilt-tests-$<CONFIG>.cmake)
+        file(WRITE ${check} "\
+include(\"${CMAKE_CURRENT_BINARY_DIR}/unbuilt-tests-\${CTEST_CONFIGURATION_TYPE}.cmake\" OPTIONAL)
+")
+    else()
+        set(each ${check})
+    endif()
+    file(GENERATE OUTPUT ${each} CONTENT "\
 # Made by configure: ends the test run at once when no test executable is built.
 set(love_built OFF)
 foreach(file IN ITEMS
