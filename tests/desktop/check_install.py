@@ -42,7 +42,11 @@ def main():
     root = pathlib.Path(staging)
     shutil.rmtree(root, ignore_errors=True)
     environment = dict(os.environ, DESTDIR=str(root))
-    install = run([cmake, "--install", build_dir, "--prefix", "/usr"], env=environment)
+    # Every file is in CMake's default component. Named, the install writes its list of files as
+    # install_manifest_Unspecified.txt, and the build's install_manifest.txt stays that of the
+    # user's own install, which uninstalling reads (and which is root's after a sudo install).
+    install = run([cmake, "--install", build_dir, "--prefix", "/usr", "--component", "Unspecified"],
+                  env=environment)
     if not check(install.returncode == 0, "cmake --install failed"):
         return report()
 

@@ -18,6 +18,10 @@ wayvnc_pid=
 backend_start() {
     local scale=${RUN_SESSION_SCALE:-1}
     [[ "$scale" =~ ^[1-9][0-9]*$ ]] || fail /dev/null "RUN_SESSION_SCALE must be a whole number"
+    # sway's shared memory (shm_open) lives in /dev/shm: where it cannot make it, sway crashes.
+    local shm_needs="sway makes its shared memory there and crashes without it"
+    local shm_should="a tmpfs mounted read-write, mode 1777 (drwxrwxrwt)"
+    need_writable_folder /dev/shm "$shm_needs" "$shm_should"
 
     # The compositor's own folder (runtime, configuration, sockets), outside the private work
     # folder, which only we may enter.
@@ -37,6 +41,9 @@ EOF
         chown -R 65534:65534 "$compositor_dir"
         "${as_user[@]}" test -w "$compositor_dir" ||
             fail /dev/null "the unprivileged user cannot reach $compositor_dir (set TMPDIR)"
+        "${as_user[@]}" test -w /dev/shm ||
+            fail /dev/null "/dev/shm is not writable for nobody, who runs sway here" \
+                "($(stat -c 'mode %a, owner %U' /dev/shm)): $shm_needs; it should be $shm_should"
     fi
 
     local socket_path="$compositor_dir/sway.sock"
@@ -63,6 +70,8 @@ EOF
         </dev/null >"$workdir/wayvnc.log" 2>&1 &
     wayvnc_pid=$!
     seat_ready() {
+        # wayvnc ends when sway does: then sway's words are the ones that say why.
+        own_child "$sway_pid" || fail "$workdir/sway.log" "sway exited"
         own_child "$wayvnc_pid" || fail "$workdir/wayvnc.log" "wayvnc exited"
         SWAYSOCK=$socket_path swaymsg -t get_seats 2>/dev/null | grep -q '"capabilities": 3,'
     }

@@ -49,6 +49,16 @@ stop_xvfb() {
 }
 
 backend_start() {
+    # Xvfb makes its socket in /tmp/.X11-unix, which X keeps world-writable with the sticky bit.
+    # Where it cannot, it tries display after display, and writes lines by the hundred thousand.
+    if [[ -e /tmp/.X11-unix || -L /tmp/.X11-unix ]]; then
+        need_writable_folder /tmp/.X11-unix "Xvfb cannot make its socket there" \
+            "world-writable with the sticky bit (mode 1777, drwxrwxrwt)"
+    else
+        need_writable_folder /tmp "Xvfb cannot make its socket folder /tmp/.X11-unix there" \
+            "writable"
+    fi
+
     # A display that is not our server's would hand our clients to another test: start afresh.
     local attempt
     for attempt in 1 2 3; do
