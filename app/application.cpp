@@ -3,26 +3,26 @@
 #include "form_builder.h"
 #include "love_action.h"
 #include "window_description.h"
-#include "window_icon_pixels.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 namespace {
 
-// The icon group's 16-colour images, the ones the window hands the desktop, from pixels built
-// into the program: nothing is decoded.
+// The icon group's 16-colour images, the ones the window hands the desktop. Read as PNG with
+// format detection off: detection would load every image plugin installed to ask it about the
+// file, where Qt reads PNG itself.
 QIcon windowIcon()
 {
     QIcon icon;
-    const auto add = [&icon](const std::uint32_t *pixels, int size) {
-        icon.addPixmap(QPixmap::fromImage(
-            QImage(reinterpret_cast<const uchar *>(pixels), size, size, QImage::Format_ARGB32)));
-    };
-    add(windowIcon32, windowIcon32Size);
-    add(windowIcon16, windowIcon16Size);
+    for (const int size : {32, 16}) {
+        QImageReader reader(QStringLiteral(":/icons/%1x%1/apps/" LOVE_APP_ID ".png").arg(size),
+                            QByteArrayLiteral("png"));
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

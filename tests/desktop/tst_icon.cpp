@@ -1,9 +1,15 @@
+#include "application.h"
+
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
+#include <algorithm>
 
 // The .ico as Qt's ico plugin decodes it for the window icon: its images must be the pixels of
-// the PNGs the desktop themes show, which tools/make-icon writes through another path.
+// the PNGs the desktop themes show, which tools/make-icon writes through another path. The icon
+// the program gives its window must be those same PNGs, both sizes and nothing else.
 class TestIcon : public QObject
 {
     Q_OBJECT
@@ -12,10 +18,14 @@ private Q_SLOTS:
     void images_data();
     void images();
     void twoColourImage();
+    void windowIconSizes();
+    void windowIcon_data();
+    void windowIcon();
 
 private:
     static QImage icoImage(int index);
     static QImage png(int size);
+    static void comparePixels(const QImage &actual, const QImage &expected, int size);
 };
 
 QImage TestIcon::icoImage(int index)
@@ -33,6 +43,16 @@ QImage TestIcon::png(int size)
     return QImage(path).convertToFormat(QImage::Format_ARGB32);
 }
 
+void TestIcon::comparePixels(const QImage &actual, const QImage &expected, int size)
+{
+    QCOMPARE(actual.size(), QSize(size, size));
+    QCOMPARE(expected.size(), QSize(size, size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            QVERIFY2(actual.pixel(x, y) == expected.pixel(x, y),
+                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+}
+
 void TestIcon::images_data()
 {
     QTest::addColumn<int>("index");
@@ -45,14 +65,7 @@ void TestIcon::images()
 {
     QFETCH(int, index);
     QFETCH(int, size);
-    const QImage decoded = icoImage(index);
-    const QImage expected = png(size);
-    QCOMPARE(decoded.size(), QSize(size, size));
-    QCOMPARE(expected.size(), QSize(size, size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            QVERIFY2(decoded.pixel(x, y) == expected.pixel(x, y),
-                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+    comparePixels(icoImage(index), png(size), size);
 }
 
 void TestIcon::twoColourImage()
@@ -84,5 +97,32 @@ void TestIcon::twoColourImage()
     QVERIFY(white > 100);
 }
 
-QTEST_GUILESS_MAIN(TestIcon)
+void TestIcon::windowIconSizes()
+{
+    describeApplication();
+    QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+}
+
+void TestIcon::windowIcon_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("32x32") << 32;
+    QTest::newRow("16x16") << 16;
+}
+
+void TestIcon::windowIcon()
+{
+    QFETCH(int, size);
+    describeApplication();
+    const QImage shown = QGuiApplication::windowIcon()
+                             .pixmap(QSize(size, size))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    comparePixels(shown, png(size), size);
+}
+
+QTEST_MAIN(TestIcon)
 #include "tst_icon.moc"
