@@ -21,8 +21,6 @@ QString faultMessage(MeasureFault fault)
         return QStringLiteral("The names have no width, so there is no love measure.");
     case MeasureFault::Overflow:
         return QStringLiteral("The love measure is too large to show.");
-    case MeasureFault::Underflow:
-        return QStringLiteral("The love measure is too small to show.");
     case MeasureFault::None:
         break;
     }

@@ -22,8 +22,6 @@ LoveMeasure computeLoveMeasure(float firstWidth, float secondWidth)
     const float measure = float(quotient);
     if (std::isinf(measure))
         return {0, MeasureFault::Overflow};
-    if (measure == 0 && quotient != 0)
-        return {0, MeasureFault::Underflow};
     return {measure, MeasureFault::None};
 }
 

@@ -11,7 +11,6 @@ enum class MeasureFault
     InvalidOperation, // 0 / 0, or a width that is not a number
     DivisionByZero,   // the second name has no width
     Overflow,         // the quotient does not fit a 32-bit float
-    Underflow,        // the quotient is not zero but rounds to zero as a 32-bit float
 };
 
 struct LoveMeasure
@@ -22,7 +21,8 @@ struct LoveMeasure
     bool isValid() const { return fault == MeasureFault::None; }
 };
 
-// 100 × w1 ÷ w2 in double precision, rounded to the nearest 32-bit float.
+// 100 × w1 ÷ w2 in double precision, rounded to the nearest 32-bit float. A quotient too small
+// for a normal float is rounded like any other, to a denormal or to zero, and is no fault.
 LoveMeasure computeLoveMeasure(float firstWidth, float secondWidth);
 
 // General format with at most seven significant digits in the locale's digits and decimal

@@ -214,16 +214,22 @@ void TestHostileNames::injectedWidths_data()
     QTest::addColumn<float>("firstWidth");
     QTest::addColumn<float>("secondWidth");
     QTest::addColumn<Outcome>("outcome");
+    // In the C locale; empty: any measure in the right format.
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("invalid 0/0") << 0.f << 0.f << Outcome::Unchanged;
-    QTest::newRow("division by zero 1/0") << 1.f << 0.f << Outcome::Unchanged;
-    QTest::newRow("overflow FLT_MAX/1") << FLT_MAX << 1.f << Outcome::Unchanged;
+    const QString any;
+    QTest::newRow("invalid 0/0") << 0.f << 0.f << Outcome::Unchanged << any;
+    QTest::newRow("division by zero 1/0") << 1.f << 0.f << Outcome::Unchanged << any;
+    QTest::newRow("overflow FLT_MAX/1") << FLT_MAX << 1.f << Outcome::Unchanged << any;
     QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 1.f
-                                  << Outcome::Unchanged;
+                                  << Outcome::Unchanged << any;
+    // Too small for any float: rounded to zero and shown, as any quotient is rounded.
     QTest::newRow("rounds to zero")
-        << std::numeric_limits<float>::denorm_min() << FLT_MAX << Outcome::Unchanged;
-    QTest::newRow("denormal result") << 1e-30f << 1e10f << Outcome::Measure;
-    QTest::newRow("huge result") << 1e30f << 1e-5f << Outcome::Measure;
+        << std::numeric_limits<float>::denorm_min() << FLT_MAX << Outcome::Measure << u"0"_s;
+    QTest::newRow("denormal result") << 1e-30f << 1e10f << Outcome::Measure << any;
+    QTest::newRow("exactly a denormal")
+        << 0x1p-130f << 100.f << Outcome::Measure << u"7.34684e-40"_s;
+    QTest::newRow("huge result") << 1e30f << 1e-5f << Outcome::Measure << any;
 }
 
 // The same click, the same action, with the widths forced.
@@ -232,6 +238,7 @@ void TestHostileNames::injectedWidths()
     QFETCH(float, firstWidth);
     QFETCH(float, secondWidth);
     QFETCH(Outcome, outcome);
+    QFETCH(QString, shown);
 
     m_form = buildForm(windowDescription());
     attachLoveAction(*m_form, [&](const QString &text) {
@@ -243,6 +250,8 @@ void TestHostileNames::injectedWidths()
     m_form->control<QLineEdit>(u"Text1"_s)->setText(u"first"_s);
     m_form->control<QLineEdit>(u"Text2"_s)->setText(u"second"_s);
     clickAndCheck(outcome);
+    if (!shown.isEmpty())
+        QCOMPARE(m_result->text(), shown);
 }
 
 QTEST_MAIN(TestHostileNames)

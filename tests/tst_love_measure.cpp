@@ -2,8 +2,10 @@
 
 #include <QLocale>
 #include <QTest>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 Q_DECLARE_METATYPE(MeasureFault)
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void faults_data();
     void faults();
     void roundsToFloatBeforeFormatting();
+    void underflowIsRounded_data();
+    void underflowIsRounded();
     void locales_data();
     void locales();
     void exponentNotation_data();
@@ -70,8 +74,8 @@ void TestLoveMeasure::faults_data()
     QTest::newRow("FLT_MAX/1 overflows as a float") << FLT_MAX << 1.f << MeasureFault::Overflow;
     QTest::newRow("FLT_MAX/denormal overflows as a float")
         << FLT_MAX << std::numeric_limits<float>::denorm_min() << MeasureFault::Overflow;
-    QTest::newRow("rounds to zero")
-        << std::numeric_limits<float>::denorm_min() << FLT_MAX << MeasureFault::Underflow;
+    QTest::newRow("rounds to zero is no fault")
+        << std::numeric_limits<float>::denorm_min() << FLT_MAX << MeasureFault::None;
     QTest::newRow("valid") << 1.f << 1.f << MeasureFault::None;
     QTest::newRow("large that fits") << 1e36f << 1.f << MeasureFault::None;
 }
@@ -94,6 +98,42 @@ void TestLoveMeasure::roundsToFloatBeforeFormatting()
     QCOMPARE(measure.value, 66.666664f);
     QCOMPARE(QLocale::c().toString(1000 * 100.0 / 1500, 'g', 7), QStringLiteral("66.66667"));
     QCOMPARE(formatLoveMeasure(measure.value, QLocale::c()), QStringLiteral("66.66666"));
+}
+
+// A quotient below the smallest normal float is rounded to the nearest float, ties to even, like
+// any other: to a denormal or to zero. The widths are chosen so that the quotient is known
+// exactly in binary.
+void TestLoveMeasure::underflowIsRounded_data()
+{
+    QTest::addColumn<float>("firstWidth");
+    QTest::addColumn<float>("secondWidth");
+    QTest::addColumn<float>("measure");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("exactly a denormal") << 0x1p-130f << 100.f << 0x1p-130f << "7.34684E-40";
+    QTest::newRow("1.5 of the least denormal, to even")
+        << 0x3p-149f << 200.f << 0x1p-148f << "2.802597E-45";
+    QTest::newRow("just over half the least denormal")
+        << 0x1p-149f << 199.f << 0x1p-149f << "1.401298E-45";
+    QTest::newRow("half the least denormal, to even") << 0x1p-149f << 200.f << 0.f << "0";
+    QTest::newRow("the least denormal over the largest float")
+        << std::numeric_limits<float>::denorm_min() << FLT_MAX << 0.f << "0";
+    QTest::newRow("the smallest normal over the largest float") << FLT_MIN << FLT_MAX << 0.f << "0";
+}
+
+void TestLoveMeasure::underflowIsRounded()
+{
+    QFETCH(float, firstWidth);
+    QFETCH(float, secondWidth);
+    QFETCH(float, measure);
+    QFETCH(QString, shown);
+
+    const LoveMeasure result = computeLoveMeasure(firstWidth, secondWidth);
+    QCOMPARE(result.fault, MeasureFault::None);
+    // Bit for bit: QCOMPARE takes every float near zero as equal to zero.
+    QCOMPARE(std::bit_cast<std::uint32_t>(result.value), std::bit_cast<std::uint32_t>(measure));
+    QCOMPARE(formatLoveMeasure(result.value, QLocale(QLocale::English, QLocale::UnitedStates)),
+             shown);
 }
 
 void TestLoveMeasure::locales_data()

@@ -67,7 +67,8 @@ void checkMeasure(float first, float second, const LoveMeasure &measure, const Q
     switch (measure.fault) {
     case MeasureFault::None:
         // One rounding to float: within half a float's relative epsilon of the exact
-        // quotient, or a denormal within half its spacing.
+        // quotient, or, below the normal floats, within half a denormal's spacing, zero
+        // included.
         if (std::fabs(measure.value - quotient) >
             std::max(magnitude * FLT_EPSILON / 2, static_cast<long double>(FLT_TRUE_MIN) / 2) *
                 (1 + 1e-6L))
@@ -78,11 +79,6 @@ void checkMeasure(float first, float second, const LoveMeasure &measure, const Q
     case MeasureFault::Overflow:
         if (!std::isinf(float(quotient)) && !std::isinf(first))
             fault("overflow reported for a quotient that fits", first, second, locale);
-        break;
-    case MeasureFault::Underflow:
-        if (quotient == 0 || float(quotient) != 0)
-            fault("underflow reported for a quotient that does not round to zero", first, second,
-                  locale);
         break;
     case MeasureFault::InvalidOperation:
     case MeasureFault::DivisionByZero:
