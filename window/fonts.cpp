@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QResource>
 #include <array>
 
 namespace {
@@ -66,9 +67,14 @@ const std::array<QString, standIns.size()> &familiesDrawnIn()
         for (std::size_t i = 0; i < standIns.size(); ++i) {
             if (!chosen[i].isEmpty())
                 continue;
+            // Read in place: the resource is stored uncompressed, so no copy is made.
+            const QResource copy(QLatin1StringView(":/stand-in-faces/") +
+                                 toQString(standIns[i].fileName));
             const QStringList added =
-                QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(
-                    QLatin1StringView(":/stand-in-faces/") + toQString(standIns[i].fileName)));
+                copy.isValid()
+                    ? QFontDatabase::applicationFontFamilies(
+                          QFontDatabase::addApplicationFontFromData(copy.uncompressedData()))
+                    : QStringList();
             chosen[i] = added.isEmpty() ? toQString(standIns[i].family) : added.front();
         }
         return chosen;
