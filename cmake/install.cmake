@@ -22,25 +22,29 @@ if(UNIX AND NOT APPLE)
     endforeach()
 
     # The licences of the fonts built into the program, the same files the window library
-    # builds in.
+    # builds in beside them (cmake/stand_in_faces.cmake).
     set(LOVE_FONT_LICENCES)
-    if(LOVE_BUILT_IN_FONTS)
-        if(NOT LOVE_FONT_LICENCE_FILES)
-            message(FATAL_ERROR "No font licences listed by the window library")
-        endif()
+    if(LOVE_BUILT_IN_STAND_INS)
         string(JOIN "\n" LOVE_FONT_LICENCES
             ""
             "Fonts built into the program"
             "============================"
             ""
             "The executable carries these fonts, to stand in for named faces a desktop may"
-            "lack. Their copyright and licences follow as the Debian packages they come from"
-            "give them."
+            "lack. Their copyright and licences follow as the packages they come from give"
+            "them."
             "")
-        foreach(licence IN LISTS LOVE_FONT_LICENCE_FILES)
-            string(REGEX REPLACE "^/usr/share/doc/([^/]+)/copyright$" "\\1" package "${licence}")
-            file(READ "${licence}" text)
-            string(APPEND LOVE_FONT_LICENCES "\n-------- Debian package ${package} --------\n\n${text}")
+        set(packages)
+        foreach(i IN LISTS LOVE_BUILT_IN_STAND_INS)
+            set(package ${LOVE_STAND_IN_${i}_PACKAGE})
+            if(package IN_LIST packages)
+                continue()
+            endif()
+            list(APPEND packages ${package})
+            file(READ "${LOVE_STAND_IN_${i}_LICENCE}" text)
+            string(APPEND LOVE_FONT_LICENCES
+                "\n-------- ${LOVE_STAND_IN_${i}_FAMILY}: Debian package ${package} --------\n\n"
+                "${text}")
         endforeach()
     endif()
     configure_file(${resources}/debian/copyright.in ${generated}/copyright @ONLY)

@@ -28,9 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LOVE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Debian shares fonts between programs rather than have each carry copies: its package is made
 # from a build configured with -DLOVE_BUILT_IN_FONTS=OFF and depends on the packages that hold
-# the stand-in faces instead.
+# the stand-in faces instead (window/stand_in_faces.tsv, read by cmake/stand_in_faces.cmake).
 if(NOT LOVE_BUILT_IN_FONTS)
-    list(JOIN LOVE_STAND_IN_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+    list(JOIN LOVE_STAND_IN_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

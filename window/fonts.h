@@ -5,7 +5,7 @@
 #include <QFont>
 
 // The font a setting asks for: the named face when the desktop has it, otherwise its stand-in,
-// the desktop's own copy when it has the same font, else the copy built into the program.
+// the desktop's own when it has that family and style, else the copy built into the program.
 // "None set" gives the default user-interface font.
 QFont fontFor(const FontSetting &setting);
 
