@@ -8,7 +8,7 @@ import os
 import sys
 import tempfile
 
-from desktop import RunningProgram, check, fresh_name, run, text_of, wait_until, xdotool
+from desktop import CLOSE_KEY, KEYS, RunningProgram, check, fresh_name, run, wait_until
 
 # Would turn every widget red if Qt read it.
 STYLESHEET = "* { background-color: #ff0000; color: #ff0000; border: 3px solid #ff0000; }\n"
@@ -34,22 +34,16 @@ def run_once(program_path, arguments, trace_path, picture_path):
                                         ("Label1", program.label1))}
         # Text in both boxes shows which side they align to, and a result shows Label1's;
         # focus ends on the button, so no caret blinks and every pixel must hold still.
-        xdotool("mousemove", "0", "0")
+        program.park_pointer()
         program.wait_focused(program.text1, "Text1")
-        program.type(FIRST_NAME)
-        program.key("Tab")
-        program.wait_focused(program.text2, "Text2")
-        program.type(SECOND_NAME)
-        wait_until("the names in the boxes", lambda: (text_of(program.text1), text_of(
-            program.text2)) == (FIRST_NAME, SECOND_NAME))
+        program.enter_names(FIRST_NAME, SECOND_NAME, KEYS)
         program.key("Tab")
         program.wait_focused(program.calculate, "Calculate")
         program.key("space")
         wait_until("a result in Label1", lambda: fresh_name(program.label1))
         picture = program.settled_screenshot()
         program.screenshot(picture_path)
-        status = program.close_and_wait()
-        check(status == 0, f"closing the window ended the program with status {status}")
+        program.close(CLOSE_KEY)
         return picture, layout
     finally:
         program.stop()

@@ -6,10 +6,14 @@ either display system the session offers: on X11 (with --wm) input goes through 
 (xdotool) and pictures come from the X server (ImageMagick's import); on Wayland (sway) keys
 come from a virtual keyboard (wtype), the pointer is sway's seat cursor, pictures come from the
 compositor (grim) and the clipboard from wl-copy. Every wait polls with a time limit, so a slow
-machine only waits longer."""
+machine only waits longer. Every xdotool, xprop, swaymsg and wtype call of the tests is made
+here."""
 
+import contextlib
+import ctypes
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -19,6 +23,13 @@ from gi.repository import GLib
 
 WINDOW_TITLE = "Love calculator"
 WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "20"))
+
+# How a name goes into a text box: typed with real key events, pasted from the clipboard with
+# Ctrl+V, or set through the accessibility text interface, as assistive tools do.
+KEYS, CLIPBOARD, ACCESSIBLE_TEXT = "keys", "the clipboard", "the accessibility text interface"
+# How a user closes the window: the window manager's close request (its close box sends it), or
+# the close key on the active window.
+CLOSE_REQUEST, CLOSE_KEY = "the window manager's close request", "the close key"
 
 
 class Failure(AssertionError):
@@ -70,15 +81,72 @@ def xdotool(*args):
     return tool(["xdotool", *args], text=True)
 
 
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("padding", ctypes.c_long * 24)]
+
+
+def _send_to_window_manager(window, message):
+    """Sends the window manager a client message about a window, as a pager or a close box
+    does (EWMH): xdotool has no command that asks rather than acts."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    check(display, "cannot open the X display")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(window)
+        event.xclient.message_type = x11.XInternAtom(display, message.encode(), 0)
+        event.xclient.format = 32
+        event.xclient.data[1] = 2  # asked for by a tool, not by an application
+        substructure_redirect_and_notify = (1 << 20) | (1 << 19)
+        check(x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0,
+                             substructure_redirect_and_notify, ctypes.byref(event)),
+              f"{message} was not sent")
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
 class X11:
     """An X server with a window manager: windows are X window ids."""
 
     name = "x11"
+    close_ways = (CLOSE_REQUEST, CLOSE_KEY)
 
     def windows(self, title):
-        result = subprocess.run(["xdotool", "search", "--name", f"^{title}$"],
+        """The windows on the screen with this title."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                                 capture_output=True, text=True)
         return result.stdout.split()
+
+    def cardinals(self, window, name):
+        """A window property of 32-bit numbers, such as _NET_WM_ICON."""
+        text = tool(["xprop", "-id", window, "-notype", "32c", name], text=True)
+        check("=" in text, f"window {window} has no {name}: {text.strip()}")
+        return [int(value) for value in text.split("=", 1)[1].replace(",", " ").split()]
+
+    def strings(self, window, name):
+        """A window property of strings, such as WM_CLASS."""
+        text = tool(["xprop", "-id", window, "-notype", name], text=True)
+        check("=" in text, f"window {window} has no {name}: {text.strip()}")
+        return [json.loads(quoted) for quoted in re.findall(r'"(?:[^"\\]|\\.)*"', text)]
 
     def activate(self, window):
         xdotool("windowactivate", "--sync", window)
@@ -104,8 +172,17 @@ class X11:
         return tool(["import", "-window", window, "-depth", "8", path_or_format])
 
     def request_close(self, window):
-        # The window manager's close key, as a user presses it on the active window.
+        # What the close box sends. No key is involved: see close_key.
+        _send_to_window_manager(window, "_NET_CLOSE_WINDOW")
+
+    def close_key(self, window):
+        # Openbox's close key. Qt's accessibility bridge holds each key event until the
+        # accessibility registry answers, and a key still held when the program ends (the Alt)
+        # is never freed: tests/sanitizers/lsan.supp names that leak of Qt's.
         self.key("alt+F4")
+
+    def clipboard(self, text):
+        raise Failure("the X11 session has no clipboard tool to offer text with")
 
 
 class Wayland:
@@ -114,6 +191,8 @@ class Wayland:
     window."""
 
     name = "wayland"
+    # This sway binds no keys: its close key would send the close request anyway.
+    close_ways = (CLOSE_REQUEST,)
     # Every run of wtype brings a keyboard with a keymap of its own; a pause before the first
     # key gives the client time to take that keymap.
     KEYMAP_SETTLE_MS = "150"
@@ -211,16 +290,24 @@ class Wayland:
         # What a close box or the compositor's close key sends: xdg_toplevel.close.
         self.command(f"[con_id={window}] kill")
 
-    def copy_to_clipboard(self, text):
-        """Offers text on the clipboard until the returned process is stopped."""
+    def close_key(self, window):
+        raise Failure("this sway session binds no close key")
+
+    @contextlib.contextmanager
+    def clipboard(self, text):
+        """Offers text on the clipboard for the time of the with block."""
         offer = subprocess.Popen(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8"],
                                  stdin=subprocess.PIPE)
-        offer.stdin.write(text.encode())
-        offer.stdin.close()
-        # Until wl-copy has taken the selection, wl-paste finds none and fails.
-        wait_until("the clipboard to offer the text", lambda: subprocess.run(
-            ["wl-paste", "--no-newline"], capture_output=True).stdout == text.encode())
-        return offer
+        try:
+            offer.stdin.write(text.encode())
+            offer.stdin.close()
+            # Until wl-copy has taken the selection, wl-paste finds none and fails.
+            wait_until("the clipboard to offer the text", lambda: subprocess.run(
+                ["wl-paste", "--no-newline"], capture_output=True).stdout == text.encode())
+            yield
+        finally:
+            offer.kill()
+            offer.wait()
 
 
 def current_display():
@@ -269,6 +356,26 @@ def read_ppm(data):
     pixels = data[position + 1 : position + 1 + width * height * 3]
     check(len(pixels) == width * height * 3, "picture is cut short")
     return width, height, pixels
+
+
+class NameChanges:
+    """The names a control announces, one for each accessible-name change event, from now on."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+        self.names = []
+        pyatspi.Registry.registerEventListener(self._on_event,
+                                               "object:property-change:accessible-name")
+
+    @property
+    def count(self):
+        return len(self.names)
+
+    def _on_event(self, event):
+        if event.source == self.accessible:
+            # Qt sends no new name with the event, so ask for it.
+            new = event.any_data if isinstance(event.any_data, str) else fresh_name(event.source)
+            self.names.append(new)
 
 
 class RunningProgram:
@@ -350,6 +457,39 @@ class RunningProgram:
         wait_until(lambda: f"{what} to hold {shown} (it holds {holds()})",
                    lambda: text_of(box) == text)
 
+    def box_name(self, box):
+        return "Text1" if box == self.text1 else "Text2"
+
+    def enter_name(self, box, name, how=KEYS):
+        """Puts name in place of what a text box holds and waits until it holds it. With keys
+        or the clipboard the box must have the focus, or be about to get it: all it holds is
+        selected, then typed over (or deleted, for no name) or pasted over."""
+        what = self.box_name(box)
+        if how == ACCESSIBLE_TEXT:
+            box.queryEditableText().setTextContents(name)
+        elif how == KEYS:
+            self.wait_focused(box, what)
+            self.key("ctrl+a", "BackSpace")
+            self.type(name)
+        elif how == CLIPBOARD:
+            self.wait_focused(box, what)
+            with self.display.clipboard(name):
+                self.key("ctrl+a", "ctrl+v")
+                self.wait_holding(box, what, name)
+        else:
+            raise ValueError(how)
+        self.wait_holding(box, what, name)
+
+    def enter_names(self, first, second, how=KEYS):
+        """Enters both names as a user does: in Text1, clicked unless it has the focus, then in
+        Text2, reached with Tab. The accessibility text interface needs no focus."""
+        if how != ACCESSIBLE_TEXT and pyatspi.STATE_FOCUSED not in states(self.text1):
+            self.click(self.text1)
+        self.enter_name(self.text1, first, how)
+        if how != ACCESSIBLE_TEXT:
+            self.key("Tab")
+        self.enter_name(self.text2, second, how)
+
     def click(self, accessible):
         """A real pointer click in the middle of the control."""
         x, y, width, height = self.relative_extents(accessible)
@@ -396,15 +536,21 @@ class RunningProgram:
         wait_until("the window to paint and settle", settled)
         return previous
 
-    def close_and_wait(self, timeout=WAIT_SECONDS):
-        """Closes the window the way a user does, through the window manager, and returns the
-        program's exit status."""
-        self.activate()
-        self.display.request_close(self.window_id)
+    def close(self, how, timeout=WAIT_SECONDS):
+        """Closes the window as a user does, by the window manager's close request or by the
+        close key on the active window, and checks that the program then ends with status 0."""
+        if how == CLOSE_KEY:
+            self.activate()
+            self.display.close_key(self.window_id)
+        elif how == CLOSE_REQUEST:
+            self.display.request_close(self.window_id)
+        else:
+            raise ValueError(how)
         try:
-            return self.process.wait(timeout)
+            status = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the program still ran {timeout:g}s after its window was closed")
+            raise Failure(f"the program still ran {timeout:g}s after closing its window by {how}")
+        check(status == 0, f"closing the window by {how} ended the program with status {status}")
 
     def stop(self):
         if self.process.poll() is None:

@@ -17,7 +17,8 @@ import sys
 
 import pyatspi
 
-from desktop import RunningProgram, check, fresh_name, run, wait_until
+from desktop import (CLOSE_KEY, CLOSE_REQUEST, KEYS, NameChanges, RunningProgram, check,
+                     fresh_name, run, wait_until)
 
 # (first name, second name, how Calculate is pressed). Each result differs from the one before,
 # so Label1 changes on every press; the swapped pair shows which box is the numerator, and
@@ -83,30 +84,6 @@ def check_test_font(program):
           f"the name boxes draw {narrow!r} {narrow_width} pixels and {wide!r} {wide_width} "
           "pixels wide: the test's monospaced font is not in use")
     print(f"{FONT_CHECKED} {narrow!r} and {wide!r} equally wide, in the test's monospaced font")
-
-
-class NameChanges:
-    """Collects Label1's accessible-name change events."""
-
-    def __init__(self, label):
-        self.label = label
-        self.names = []
-        pyatspi.Registry.registerEventListener(self._on_event,
-                                               "object:property-change:accessible-name")
-
-    def _on_event(self, event):
-        if event.source == self.label:
-            # Qt sends no new name with the event, so ask for it.
-            new = event.any_data if isinstance(event.any_data, str) else fresh_name(event.source)
-            self.names.append(new)
-
-
-def enter_name(program, box, what, name):
-    """Clears a focused text box and types into it through the keyboard."""
-    program.wait_focused(box, what)
-    program.key("ctrl+a", "BackSpace")
-    program.type(name)
-    program.wait_holding(box, what, name)
 
 
 def press_calculate(program, how):
@@ -190,11 +167,7 @@ def main():
 
         shown = ""
         for index, ((first, second, how), expected) in enumerate(zip(CASES, results)):
-            if index > 0:
-                program.click(program.text1)
-            enter_name(program, program.text1, "Text1", first)
-            program.key("Tab")
-            enter_name(program, program.text2, "Text2", second)
+            program.enter_names(first, second, KEYS)
             if index == 0:
                 check_test_font(program)
             seen = len(changes.names)
@@ -212,9 +185,10 @@ def main():
         program.screenshot(picture)
         print(f"window screenshot: {picture}")
 
-        status = program.close_and_wait()
-        check(status == 0, f"closing the window ended the program with status {status}")
-        print("ok: closing the window ends the program with status 0")
+        # The close key where the session has one: Alt+F4 on X11.
+        how = CLOSE_KEY if CLOSE_KEY in program.display.close_ways else CLOSE_REQUEST
+        program.close(how)
+        print(f"ok: closing the window by {how} ends the program with status 0")
     finally:
         program.stop()
     return 0

@@ -6,81 +6,15 @@ name exactly once, also when the measure is the same as before.
     screen_reader.py PROGRAM
 """
 
-import ctypes
-import subprocess
 import sys
 
 import pyatspi
 
-from desktop import (WAIT_SECONDS, Failure, RunningProgram, check, fresh_name, pump, run, text_of,
-                     wait_until)
+from desktop import (ACCESSIBLE_TEXT, CLOSE_REQUEST, NameChanges, RunningProgram, check,
+                     fresh_name, pump, run, text_of, wait_until)
 
 PROMPT = "Your love measure is"
 CREDIT = "Made by Olwentharis"
-
-
-class NameChanges:
-    """Counts Label1's accessible-name change events."""
-
-    def __init__(self, label):
-        self.label = label
-        self.count = 0
-        pyatspi.Registry.registerEventListener(self._on_event,
-                                               "object:property-change:accessible-name")
-
-    def _on_event(self, event):
-        if event.source == self.label:
-            self.count += 1
-
-
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class _Event(ctypes.Union):
-    _fields_ = [("xclient", _ClientMessage), ("padding", ctypes.c_long * 24)]
-
-
-def close_by_window_manager(program):
-    """Asks the window manager to close the window, as its close box does, and checks that the
-    program then ends well. No key is involved: Qt's accessibility bridge holds each key event
-    until the accessibility registry answers, and a key still held when the program ends (the
-    Alt of Alt+F4) is never freed, which LeakSanitizer would report as the program's."""
-    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    check(display, "cannot open the X display")
-    try:
-        event = _Event()
-        event.xclient.type = 33  # ClientMessage
-        event.xclient.window = int(program.window_id)
-        event.xclient.message_type = x11.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
-        event.xclient.format = 32
-        event.xclient.data[1] = 2  # asked for by a tool, not by an application
-        substructure_redirect_and_notify = (1 << 20) | (1 << 19)
-        check(x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0,
-                             substructure_redirect_and_notify, ctypes.byref(event)),
-              "the close request was not sent")
-        x11.XFlush(display)
-    finally:
-        x11.XCloseDisplay(display)
-    try:
-        status = program.process.wait(WAIT_SECONDS)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the program still ran {WAIT_SECONDS:g}s after its window was closed")
-    check(status == 0, f"closing the window ended the program with status {status}")
 
 
 def labels(program):
@@ -144,12 +78,6 @@ def press_and_count(program, changes, what):
     return changes.count - before
 
 
-def enter_names(program, first, second):
-    for box, what, name in ((program.text1, "Text1", first), (program.text2, "Text2", second)):
-        box.queryEditableText().setTextContents(name)
-        program.wait_holding(box, what, name)
-
-
 def main():
     program_path = sys.argv[1]
     program = RunningProgram([program_path])
@@ -167,7 +95,7 @@ def main():
                    ("Juliet", "Romeo", "a new measure")]
         shown = []
         for first, second, what in presses:
-            enter_names(program, first, second)
+            program.enter_names(first, second, ACCESSIBLE_TEXT)
             count = press_and_count(program, changes, what)
             shown.append(fresh_name(program.label1))
             check(count == 1, f"{what} ({shown[-1]!r}) announced {count} name changes, not one")
@@ -175,7 +103,9 @@ def main():
         check(shown[0] == shown[1] == shown[2] != shown[3] and shown[0],
               f"the measures shown were {shown}")
 
-        close_by_window_manager(program)
+        # No key: LeakSanitizer checks this run, and a key held by Qt's accessibility bridge
+        # when the program ends would be reported (see desktop.X11.close_key).
+        program.close(CLOSE_REQUEST)
         print("ok: closed by the window manager, the program ends with status 0")
     finally:
         program.stop()

@@ -24,8 +24,9 @@ import time
 
 import pyatspi
 
-from desktop import (WINDOW_TITLE, Failure, RunningProgram, Wayland, check, current_display,
-                     fresh_name, read_ppm, run, states, tool, wait_until)
+from desktop import (CLIPBOARD, CLOSE_KEY, CLOSE_REQUEST, KEYS, WINDOW_TITLE, Failure,
+                     RunningProgram, Wayland, check, current_display, fresh_name, read_ppm, run,
+                     states, tool, wait_until)
 
 # The client area the window description gives, in logical pixels (8475 x 9495 twips).
 CLIENT_SIZE = (565, 633)
@@ -49,12 +50,7 @@ def show_scene(program):
     blinks and every pixel holds still. Returns the picture and Label1's text."""
     program.activate()
     program.wait_focused(program.text1, "Text1 at start")
-    program.type(FIRST_NAME)
-    program.key("Tab")
-    program.wait_focused(program.text2, "Text2")
-    program.type(SECOND_NAME)
-    program.wait_holding(program.text1, "Text1", FIRST_NAME)
-    program.wait_holding(program.text2, "Text2", SECOND_NAME)
+    program.enter_names(FIRST_NAME, SECOND_NAME, KEYS)
     program.key("Tab")
     program.wait_focused(program.calculate, "Calculate")
     program.key("space")
@@ -83,8 +79,7 @@ def x11_reference(program_path, resources, picture_path):
     try:
         picture, result = show_scene(program)
         _, fields = desktop_entry(resources)
-        classes = re.findall(r'"([^"]*)"', tool(["xprop", "-id", program.window_id, "WM_CLASS"],
-                                                 text=True))
+        classes = program.display.strings(program.window_id, "WM_CLASS")
         check(len(classes) == 2, f"WM_CLASS is {classes}")
         check(fields.get("StartupWMClass") == classes[1],
               f"the desktop entry's StartupWMClass is {fields.get('StartupWMClass')!r}, the "
@@ -94,8 +89,7 @@ def x11_reference(program_path, resources, picture_path):
         write_ppm(picture, picture_path)
         with open(picture_path + ".label1", "w") as file:
             file.write(result)
-        status = program.close_and_wait()
-        check(status == 0, f"closing the X11 window ended the program with status {status}")
+        program.close(CLOSE_KEY)
     finally:
         program.stop()
     return 0
@@ -224,9 +218,7 @@ def check_empty_second_name(display, program, app_id, log_path):
     Label1 keeps what it showed."""
     shown = fresh_name(program.label1)
     program.click(program.text2)
-    program.wait_focused(program.text2, "Text2")
-    program.key("ctrl+a", "BackSpace")
-    program.wait_holding(program.text2, "Text2", "")
+    program.enter_name(program.text2, "", KEYS)
     program.click(program.calculate)
     views = wait_until("a message window", lambda: message_windows(display, program))
     check(len(views) == 1, f"{len(views)} message windows")
@@ -257,21 +249,9 @@ def check_empty_second_name(display, program, app_id, log_path):
 def check_long_paste(display, program):
     """A 100 000-character name pasted through the clipboard stays whole and counts to its
     last character."""
-    offer = display.copy_to_clipboard(LONG_NAME)
-    try:
-        program.click(program.text1)
-        program.wait_focused(program.text1, "Text1")
-        program.key("ctrl+a", "ctrl+v")
-        program.wait_holding(program.text1, "Text1", LONG_NAME)
-        program.key("Tab")
-        program.wait_focused(program.text2, "Text2")
-        program.key("ctrl+a", "ctrl+v")
-        program.wait_holding(program.text2, "Text2", LONG_NAME)
-        program.type("!")
-        program.wait_holding(program.text2, "Text2", LONG_NAME + "!")
-    finally:
-        offer.kill()
-        offer.wait()
+    program.enter_names(LONG_NAME, LONG_NAME, CLIPBOARD)
+    program.type("!")
+    program.wait_holding(program.text2, "Text2", LONG_NAME + "!")
     print(f"ok: a {len(LONG_NAME)}-character name pasted into both boxes is kept whole")
     program.key("Tab")
     program.wait_focused(program.calculate, "Calculate")
@@ -376,8 +356,7 @@ def main(program_path, run_session, resources, output_dir, scale):
             check_empty_second_name(display, program, app_id, log_path)
             check_long_paste(display, program)
 
-            status = program.close_and_wait()
-            check(status == 0, f"the close request ended the program with status {status}")
+            program.close(CLOSE_REQUEST)
             check(not display.windows(WINDOW_TITLE), "a window stayed after the program ended")
             print("ok: the close request ends the program with status 0")
         finally:
