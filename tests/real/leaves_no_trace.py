@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Runs the real program in a desktop session as a user would: two names typed, Calculate
 pressed, the window closed, the controls found through the accessibility tree. Everything the
 program does to files and sockets is traced, and afterwards:
@@ -10,7 +9,7 @@ program does to files and sockets is traced, and afterwards:
 With "untraced" the same session runs without strace and only the exit status counts: that is
 how the sanitize build checks the program for leaks, which LeakSanitizer cannot do under ptrace.
 
-    run-session --wm --a11y -- run-no-trace PROGRAM WORK_DIRECTORY [untraced]
+    run-session --wm --a11y -- leaves_no_trace.py PROGRAM WORK_DIRECTORY [untraced]
 """
 
 import os
