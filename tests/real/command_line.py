@@ -8,7 +8,7 @@ import os
 import sys
 import tempfile
 
-from desktop import CLOSE_KEY, KEYS, RunningProgram, check, fresh_name, run, wait_until
+from desktop import CLOSE_KEY, RunningProgram, check, run
 
 # Would turn every widget red if Qt read it.
 STYLESHEET = "* { background-color: #ff0000; color: #ff0000; border: 3px solid #ff0000; }\n"
@@ -32,16 +32,8 @@ def run_once(program_path, arguments, trace_path, picture_path):
                   for name, control in (("Text1", program.text1), ("Text2", program.text2),
                                         ("Command1", program.calculate),
                                         ("Label1", program.label1))}
-        # Text in both boxes shows which side they align to, and a result shows Label1's;
-        # focus ends on the button, so no caret blinks and every pixel must hold still.
-        program.park_pointer()
-        program.wait_focused(program.text1, "Text1")
-        program.enter_names(FIRST_NAME, SECOND_NAME, KEYS)
-        program.key("Tab")
-        program.wait_focused(program.calculate, "Calculate")
-        program.key("space")
-        wait_until("a result in Label1", lambda: fresh_name(program.label1))
-        picture = program.settled_screenshot()
+        # Text in both boxes shows which side they align to, and a result shows Label1's.
+        picture, _ = program.show_still_result(FIRST_NAME, SECOND_NAME)
         program.screenshot(picture_path)
         program.close(CLOSE_KEY)
         return picture, layout

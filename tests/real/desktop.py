@@ -490,6 +490,21 @@ class RunningProgram:
             self.key("Tab")
         self.enter_name(self.text2, second, how)
 
+    def show_still_result(self, first, second):
+        """Types two names into the window as it starts, presses Calculate with Space and waits
+        for a result. Focus stays on the button, so no caret blinks, and the pointer is moved
+        off the window: every pixel holds still. Returns the settled picture (as
+        settled_screenshot gives it) and Label1's text."""
+        self.activate()
+        self.wait_focused(self.text1, "Text1 at start")
+        self.enter_names(first, second, KEYS)
+        self.key("Tab")
+        self.wait_focused(self.calculate, "Calculate")
+        self.key("space")
+        result = wait_until("a result in Label1", lambda: fresh_name(self.label1))
+        self.park_pointer()
+        return self.settled_screenshot(), result
+
     def click(self, accessible):
         """A real pointer click in the middle of the control."""
         x, y, width, height = self.relative_extents(accessible)

@@ -45,20 +45,6 @@ def desktop_entry(resources):
     return found[0], entry["Desktop Entry"]
 
 
-def show_scene(program):
-    """Two names typed, Calculate pressed with Space; focus stays on the button, so no caret
-    blinks and every pixel holds still. Returns the picture and Label1's text."""
-    program.activate()
-    program.wait_focused(program.text1, "Text1 at start")
-    program.enter_names(FIRST_NAME, SECOND_NAME, KEYS)
-    program.key("Tab")
-    program.wait_focused(program.calculate, "Calculate")
-    program.key("space")
-    result = wait_until("a result in Label1", lambda: fresh_name(program.label1))
-    program.park_pointer()
-    return program.settled_screenshot(), result
-
-
 def ppm(picture):
     width, height, pixels = picture
     return b"P6\n%d %d\n255\n" % (width, height) + pixels
@@ -77,7 +63,7 @@ def x11_reference(program_path, resources, picture_path):
     """Runs in the X11 session: the scene's picture, and the window class a dock matches."""
     program = RunningProgram([program_path])
     try:
-        picture, result = show_scene(program)
+        picture, result = program.show_still_result(FIRST_NAME, SECOND_NAME)
         _, fields = desktop_entry(resources)
         classes = program.display.strings(program.window_id, "WM_CLASS")
         check(len(classes) == 2, f"WM_CLASS is {classes}")
@@ -315,7 +301,7 @@ def main(program_path, run_session, resources, output_dir, scale):
             check(client[2:] == CLIENT_SIZE, f"the client area is {client[2:]}, "
                   f"not {CLIENT_SIZE}")
 
-            picture, result = show_scene(program)
+            picture, result = program.show_still_result(FIRST_NAME, SECOND_NAME)
             write_png(picture, os.path.join(output_dir, f"wayland-window{suffix}.png"))
             print(f"Wayland screenshot: {os.path.join(output_dir, f'wayland-window{suffix}.png')}")
 
