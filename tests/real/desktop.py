@@ -14,8 +14,10 @@ import ctypes
 import json
 import os
 import re
+import select
 import subprocess
 import sys
+import threading
 import time
 
 import pyatspi
@@ -88,13 +90,28 @@ class _ClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5)]
 
 
+class _SelectionRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong),
+                ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+                ("time", ctypes.c_ulong)]
+
+
+class _Selection(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
 class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _ClientMessage), ("padding", ctypes.c_long * 24)]
+    _fields_ = [("type", ctypes.c_int), ("xclient", _ClientMessage),
+                ("xselectionrequest", _SelectionRequest), ("xselection", _Selection),
+                ("padding", ctypes.c_long * 24)]
 
 
-def _send_to_window_manager(window, message):
-    """Sends the window manager a client message about a window, as a pager or a close box
-    does (EWMH): xdotool has no command that asks rather than acts."""
+def _xlib():
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -106,6 +123,93 @@ def _send_to_window_manager(window, message):
                                ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+        [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+    x11.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                       ctypes.c_ulong]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                    ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_void_p,
+                                    ctypes.c_int]
+    return x11
+
+
+class _ClipboardOwner(threading.Thread):
+    """Holds the X clipboard (the CLIPBOARD selection) with a text and hands it, as UTF-8, to
+    every client that asks, until stopped: there is no clipboard tool among the session's."""
+
+    def __init__(self, text):
+        super().__init__(daemon=True)
+        self.data = text.encode()
+        self.owned = threading.Event()
+        self.stopping = threading.Event()
+        self.error = None
+
+    def run(self):
+        try:
+            self._serve()
+        except Exception as error:  # reported by the thread that waits for the owner
+            self.error = error
+        finally:
+            self.owned.set()
+
+    def _serve(self):
+        x11 = _xlib()
+        display = x11.XOpenDisplay(None)
+        check(display, "cannot open the X display")
+        try:
+            atom = {name: x11.XInternAtom(display, name.encode(), 0)
+                    for name in ("CLIPBOARD", "TARGETS", "UTF8_STRING",
+                                 "text/plain;charset=utf-8")}
+            texts = (atom["UTF8_STRING"], atom["text/plain;charset=utf-8"])
+            window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display),
+                                             0, 0, 1, 1, 0, 0, 0)
+            x11.XSetSelectionOwner(display, atom["CLIPBOARD"], window, 0)
+            check(x11.XGetSelectionOwner(display, atom["CLIPBOARD"]) == window,
+                  "the clipboard could not be taken")
+            self.owned.set()
+            event = _XEvent()
+            selection_clear, selection_request, selection_notify = 29, 30, 31
+            while not self.stopping.is_set():
+                if not x11.XPending(display):
+                    select.select([x11.XConnectionNumber(display)], [], [], 0.05)
+                    continue
+                x11.XNextEvent(display, ctypes.byref(event))
+                if event.type == selection_clear:
+                    return
+                if event.type != selection_request:
+                    continue
+                request = event.xselectionrequest
+                reply = _XEvent()
+                reply.xselection.type = selection_notify
+                for field in ("requestor", "selection", "target", "time"):
+                    setattr(reply.xselection, field, getattr(request, field))
+                # A client that names no property is an old one: the target names it.
+                reply.xselection.property = request.property or request.target
+                if request.target == atom["TARGETS"]:
+                    targets = (ctypes.c_ulong * 3)(atom["TARGETS"], *texts)
+                    x11.XChangeProperty(display, request.requestor, reply.xselection.property,
+                                        4, 32, 0, targets, 3)  # XA_ATOM, PropModeReplace
+                elif request.target in texts:
+                    x11.XChangeProperty(display, request.requestor, reply.xselection.property,
+                                        request.target, 8, 0, self.data, len(self.data))
+                else:
+                    reply.xselection.property = 0  # refused
+                x11.XSendEvent(display, request.requestor, 0, 0, ctypes.byref(reply))
+                x11.XFlush(display)
+        finally:
+            x11.XCloseDisplay(display)
+
+
+def _send_to_window_manager(window, message):
+    """Sends the window manager a client message about a window, as a pager or a close box
+    does (EWMH): xdotool has no command that asks rather than acts."""
+    x11 = _xlib()
     display = x11.XOpenDisplay(None)
     check(display, "cannot open the X display")
     try:
@@ -181,8 +285,20 @@ class X11:
         # is never freed: tests/sanitizers/lsan.supp names that leak of Qt's.
         self.key("alt+F4")
 
+    @contextlib.contextmanager
     def clipboard(self, text):
-        raise Failure("the X11 session has no clipboard tool to offer text with")
+        """Offers text on the clipboard for the time of the with block."""
+        owner = _ClipboardOwner(text)
+        owner.start()
+        try:
+            owner.owned.wait(WAIT_SECONDS)
+            check(owner.owned.is_set() and not owner.error,
+                  f"the clipboard was not taken: {owner.error or 'no answer'}")
+            yield
+        finally:
+            owner.stopping.set()
+            owner.join(WAIT_SECONDS)
+        check(not owner.error, f"the clipboard failed: {owner.error}")
 
 
 class Wayland:
