@@ -3,11 +3,11 @@ key and pointer events, and its accessibility tree (AT-SPI).
 
 Runs under session/run-session --a11y, with Debian's /usr/bin/python3 and python3-pyatspi, on
 either display system the session offers: on X11 (with --wm) input goes through XTEST
-(xdotool) and pictures come from the X server (ImageMagick's import); on Wayland (sway) keys
-come from a virtual keyboard (wtype), the pointer is sway's seat cursor, pictures come from the
-compositor (grim) and the clipboard from wl-copy. Every wait polls with a time limit, so a slow
-machine only waits longer. Every xdotool, xprop, swaymsg and wtype call of the tests is made
-here."""
+(xdotool), pictures come from the X server (ImageMagick's import) and this module holds the
+clipboard itself; on Wayland (sway) keys come from a virtual keyboard (wtype), the pointer is
+sway's seat cursor, pictures come from the compositor (grim) and the clipboard from wl-copy.
+Every wait polls with a time limit, so a slow machine only waits longer. Every xdotool, xprop,
+swaymsg and wtype call of the tests is made here."""
 
 import contextlib
 import ctypes
