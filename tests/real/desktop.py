@@ -597,14 +597,19 @@ class RunningProgram:
         self.wait_holding(box, what, name)
 
     def enter_names(self, first, second, how=KEYS):
-        """Enters both names as a user does: in Text1, clicked unless it has the focus, then in
-        Text2, reached with Tab. The accessibility text interface needs no focus."""
-        if how != ACCESSIBLE_TEXT and pyatspi.STATE_FOCUSED not in states(self.text1):
+        """Enters both names as a user does, in one way for both or in a pair of ways, one for
+        each: in Text1, clicked unless it has the focus, then in Text2, reached with Tab. The
+        accessibility text interface needs no focus."""
+        first_how, second_how = (how, how) if isinstance(how, str) else how
+        by_focus = first_how != ACCESSIBLE_TEXT
+        if by_focus != (second_how != ACCESSIBLE_TEXT):
+            raise ValueError("the accessibility text interface enters both names or neither")
+        if by_focus and pyatspi.STATE_FOCUSED not in states(self.text1):
             self.click(self.text1)
-        self.enter_name(self.text1, first, how)
-        if how != ACCESSIBLE_TEXT:
+        self.enter_name(self.text1, first, first_how)
+        if by_focus:
             self.key("Tab")
-        self.enter_name(self.text2, second, how)
+        self.enter_name(self.text2, second, second_how)
 
     def show_still_result(self, first, second):
         """Types two names into the window as it starts, presses Calculate with Space and waits
