@@ -1,7 +1,7 @@
 """Runs the built program on the display and uses it as a person with a screen reader does:
-types names with real key events, pastes one with a line break through the clipboard (where the
-display has a tool for it), presses Calculate by pointer, keyboard and accessibility action,
-reads the result from the accessibility tree, and closes the window.
+types names with real key events, pastes one with a line break through the clipboard, presses
+Calculate by pointer, keyboard and accessibility action, reads the result from the
+accessibility tree, and closes the window.
 
     real_run.py PROGRAM OUTPUT_DIR
 
@@ -17,8 +17,8 @@ import sys
 
 import pyatspi
 
-from desktop import (CLOSE_KEY, CLOSE_REQUEST, KEYS, NameChanges, RunningProgram, check,
-                     fresh_name, run, wait_until)
+from desktop import (CLIPBOARD, CLOSE_KEY, CLOSE_REQUEST, KEYS, NameChanges, RunningProgram,
+                     check, fresh_name, run, wait_until)
 
 # (first name, second name, how Calculate is pressed). Each result differs from the one before,
 # so Label1 changes on every press; the swapped pair shows which box is the numerator, and
@@ -110,28 +110,14 @@ def new_result(program, case, before, expected):
 
 
 def check_pasted_line_break(program, before):
-    """Pastes a name with a line break into Text1 through the clipboard, where the display has
-    one for the test to fill (wl-copy on Wayland), and returns what Label1 then shows."""
-    if not hasattr(program.display, "copy_to_clipboard"):
-        print(f"a pasted line break is checked on Wayland: no clipboard tool on "
-              f"{program.display.name}")
-        return before
+    """Pastes a name with a line break into Text1 through the clipboard, types the second, and
+    returns what Label1 then shows."""
     first, second = PASTED
     check(len(PASTED_AS_DRAWN) == len(first), "the name as drawn has another length")
     expected = shown_measure(PASTED_AS_DRAWN, second)
     check(expected != before, f"Label1 already shows {expected!r}")
-    offer = program.display.copy_to_clipboard(first)
-    try:
-        program.click(program.text1)
-        program.wait_focused(program.text1, "Text1")
-        program.key("ctrl+a", "ctrl+v")
-        # Kept as pasted, line break and all, for a screen reader too.
-        program.wait_holding(program.text1, "Text1", first)
-    finally:
-        offer.kill()
-        offer.wait()
-    program.key("Tab")
-    enter_name(program, program.text2, "Text2", second)
+    # Kept as pasted, line break and all, for a screen reader too.
+    program.enter_names(first, second, how=(CLIPBOARD, KEYS))
     press_calculate(program, "pointer")
     case = f"{first!r} pasted and {second!r}"
     shown = new_result(program, case, before, expected)
