@@ -3,21 +3,19 @@ key and pointer events, and its accessibility tree (AT-SPI).
 
 Runs under session/run-session --a11y, with Debian's /usr/bin/python3 and python3-pyatspi, on
 either display system the session offers: on X11 (with --wm) input goes through XTEST
-(xdotool), pictures come from the X server (ImageMagick's import) and this module holds the
-clipboard itself; on Wayland (sway) keys come from a virtual keyboard (wtype), the pointer is
-sway's seat cursor, pictures come from the compositor (grim) and the clipboard from wl-copy.
-Every wait polls with a time limit, so a slow machine only waits longer. Every xdotool, xprop,
-swaymsg and wtype call of the tests is made here."""
+(xdotool), pictures come from the X server (ImageMagick's import), the clipboard from xclip
+and the close request from wmctrl; on Wayland (sway) keys come from a virtual keyboard
+(wtype), the pointer is sway's seat cursor, pictures come from the compositor (grim) and the
+clipboard from wl-copy. Every wait polls with a time limit, so a slow machine only waits
+longer. Every xdotool, xprop, xclip, wmctrl, swaymsg and wtype call of the tests is made
+here."""
 
 import contextlib
-import ctypes
 import json
 import os
 import re
-import select
 import subprocess
 import sys
-import threading
 import time
 
 import pyatspi
@@ -83,151 +81,6 @@ def xdotool(*args):
     return tool(["xdotool", *args], text=True)
 
 
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class _SelectionRequest(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong),
-                ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
-                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
-                ("time", ctypes.c_ulong)]
-
-
-class _Selection(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong),
-                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
-                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", _ClientMessage),
-                ("xselectionrequest", _SelectionRequest), ("xselection", _Selection),
-                ("padding", ctypes.c_long * 24)]
-
-
-def _xlib():
-    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
-    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
-        [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-    x11.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                       ctypes.c_ulong]
-    x11.XGetSelectionOwner.restype = ctypes.c_ulong
-    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XPending.argtypes = [ctypes.c_void_p]
-    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                    ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_void_p,
-                                    ctypes.c_int]
-    return x11
-
-
-class _ClipboardOwner(threading.Thread):
-    """Holds the X clipboard (the CLIPBOARD selection) with a text and hands it, as UTF-8, to
-    every client that asks, until stopped: there is no clipboard tool among the session's."""
-
-    def __init__(self, text):
-        super().__init__(daemon=True)
-        self.data = text.encode()
-        self.owned = threading.Event()
-        self.stopping = threading.Event()
-        self.error = None
-
-    def run(self):
-        try:
-            self._serve()
-        except Exception as error:  # reported by the thread that waits for the owner
-            self.error = error
-        finally:
-            self.owned.set()
-
-    def _serve(self):
-        x11 = _xlib()
-        display = x11.XOpenDisplay(None)
-        check(display, "cannot open the X display")
-        try:
-            atom = {name: x11.XInternAtom(display, name.encode(), 0)
-                    for name in ("CLIPBOARD", "TARGETS", "UTF8_STRING",
-                                 "text/plain;charset=utf-8")}
-            texts = (atom["UTF8_STRING"], atom["text/plain;charset=utf-8"])
-            window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display),
-                                             0, 0, 1, 1, 0, 0, 0)
-            x11.XSetSelectionOwner(display, atom["CLIPBOARD"], window, 0)
-            check(x11.XGetSelectionOwner(display, atom["CLIPBOARD"]) == window,
-                  "the clipboard could not be taken")
-            self.owned.set()
-            event = _XEvent()
-            selection_clear, selection_request, selection_notify = 29, 30, 31
-            while not self.stopping.is_set():
-                if not x11.XPending(display):
-                    select.select([x11.XConnectionNumber(display)], [], [], 0.05)
-                    continue
-                x11.XNextEvent(display, ctypes.byref(event))
-                if event.type == selection_clear:
-                    return
-                if event.type != selection_request:
-                    continue
-                request = event.xselectionrequest
-                reply = _XEvent()
-                reply.xselection.type = selection_notify
-                for field in ("requestor", "selection", "target", "time"):
-                    setattr(reply.xselection, field, getattr(request, field))
-                # A client that names no property is an old one: the target names it.
-                reply.xselection.property = request.property or request.target
-                if request.target == atom["TARGETS"]:
-                    targets = (ctypes.c_ulong * 3)(atom["TARGETS"], *texts)
-                    x11.XChangeProperty(display, request.requestor, reply.xselection.property,
-                                        4, 32, 0, targets, 3)  # XA_ATOM, PropModeReplace
-                elif request.target in texts:
-                    x11.XChangeProperty(display, request.requestor, reply.xselection.property,
-                                        request.target, 8, 0, self.data, len(self.data))
-                else:
-                    reply.xselection.property = 0  # refused
-                x11.XSendEvent(display, request.requestor, 0, 0, ctypes.byref(reply))
-                x11.XFlush(display)
-        finally:
-            x11.XCloseDisplay(display)
-
-
-def _send_to_window_manager(window, message):
-    """Sends the window manager a client message about a window, as a pager or a close box
-    does (EWMH): xdotool has no command that asks rather than acts."""
-    x11 = _xlib()
-    display = x11.XOpenDisplay(None)
-    check(display, "cannot open the X display")
-    try:
-        event = _XEvent()
-        event.xclient.type = 33  # ClientMessage
-        event.xclient.window = int(window)
-        event.xclient.message_type = x11.XInternAtom(display, message.encode(), 0)
-        event.xclient.format = 32
-        event.xclient.data[1] = 2  # asked for by a tool, not by an application
-        substructure_redirect_and_notify = (1 << 20) | (1 << 19)
-        check(x11.XSendEvent(display, x11.XDefaultRootWindow(display), 0,
-                             substructure_redirect_and_notify, ctypes.byref(event)),
-              f"{message} was not sent")
-        x11.XFlush(display)
-    finally:
-        x11.XCloseDisplay(display)
-
-
 class X11:
     """An X server with a window manager: windows are X window ids."""
 
@@ -276,8 +129,9 @@ class X11:
         return tool(["import", "-window", window, "-depth", "8", path_or_format])
 
     def request_close(self, window):
-        # What the close box sends. No key is involved: see close_key.
-        _send_to_window_manager(window, "_NET_CLOSE_WINDOW")
+        # What the close box sends, through the window manager (_NET_CLOSE_WINDOW). No key is
+        # involved: see close_key.
+        tool(["wmctrl", "-i", "-c", window])
 
     def close_key(self, window):
         # Openbox's close key. Qt's accessibility bridge holds each key event until the
@@ -288,17 +142,19 @@ class X11:
     @contextlib.contextmanager
     def clipboard(self, text):
         """Offers text on the clipboard for the time of the with block."""
-        owner = _ClipboardOwner(text)
-        owner.start()
+        offer = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-target",
+                                  "UTF8_STRING"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
         try:
-            owner.owned.wait(WAIT_SECONDS)
-            check(owner.owned.is_set() and not owner.error,
-                  f"the clipboard was not taken: {owner.error or 'no answer'}")
+            offer.stdin.write(text.encode())
+            offer.stdin.close()
+            # Until xclip has taken the selection, reading it gives nothing.
+            wait_until("the clipboard to offer the text", lambda: subprocess.run(
+                ["xclip", "-out", "-selection", "clipboard", "-target", "UTF8_STRING"],
+                capture_output=True).stdout == text.encode())
             yield
         finally:
-            owner.stopping.set()
-            owner.join(WAIT_SECONDS)
-        check(not owner.error, f"the clipboard failed: {owner.error}")
+            offer.kill()
+            offer.wait()
 
 
 class Wayland:
