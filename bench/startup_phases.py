@@ -1,49 +1,47 @@
 """Where start-up goes, phase by phase: the instrumented builds of the program and of the
-yardstick, run alternately through frame_watch in one desktop session, their phase marks set
+yardstick, run alternately (startup_watch.py) in one desktop session, their phase marks set
 against exec, medians side by side.
 
-usage: startup_phases.py --watch FRAME_WATCH --runs N PROGRAM_PHASES YARDSTICK_PHASES
+usage: startup_phases.py --backend x11|wayland [--watch FRAME_WATCH] --runs N
+                         PROGRAM_PHASES YARDSTICK_PHASES
 """
 
 import argparse
 import re
 import statistics
-import subprocess
 import sys
 
-CARET_MASK = "74,139,12,27"
-WATCHED = ("mapped", "first_drawn", "first_complete")
+from startup_watch import watch
 
 
-def run(frame_watch, program):
-    result = subprocess.run([frame_watch, "--mask", CARET_MASK, "--", program],
-                            capture_output=True, text=True, timeout=60)
-    if result.returncode != 0:
-        raise RuntimeError(f"{program}: {result.stderr.strip()}")
-    figures = dict(re.findall(r"(\w+)=([\d.]+)", result.stdout))
+def run(backend, frame_watch, program):
+    figures, stderr = watch(backend, [program], frame_watch)
     start = int(figures["exec_ns"])
     phases = {name: (int(ns) - start) / 1e6
-              for name, ns in re.findall(r"^phase (\S+) (\d+)$", result.stderr, re.M)}
-    for name in WATCHED:
-        phases[name.replace("_", "-") + " (seen)"] = float(figures[f"{name}_ms"])
+              for name, ns in re.findall(r"^phase (\S+) (\d+)$", stderr, re.M)}
+    # What the watcher saw, from outside.
+    for key, value in figures.items():
+        if key.endswith("_ms") and key != "frame_ms":
+            phases[key[:-3].replace("_", "-") + " (seen)"] = value
     return phases
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--watch", required=True)
+    parser.add_argument("--backend", choices=("x11", "wayland"), required=True)
+    parser.add_argument("--watch", help="frame_watch, for the x11 backend")
     parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("program")
     parser.add_argument("yardstick")
     arguments = parser.parse_args()
     sides = {"program": arguments.program, "yardstick": arguments.yardstick}
     for program in sides.values():  # warm the caches
-        run(arguments.watch, program)
+        run(arguments.backend, arguments.watch, program)
     results = {side: [] for side in sides}
     for round_number in range(arguments.runs):
         order = list(sides) if round_number % 2 == 0 else list(reversed(sides))
         for side in order:
-            results[side].append(run(arguments.watch, sides[side]))
+            results[side].append(run(arguments.backend, arguments.watch, sides[side]))
     names = []
     for side in sides:
         for phases in results[side]:
