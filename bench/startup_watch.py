@@ -8,14 +8,15 @@ programs through watch() here.
   leaving out the blinking caret of the first text box.
 - wayland: sway's window events, read from its IPC socket (SWAYSOCK); sway reports a window as
   "new" when the toplevel maps, that is when its first buffer is committed. The frame is that
-  first buffer; the program is ended a second later, as on X11.
+  first buffer; the program is ended a second later, as on X11 (--settle sets how long).
 
 Figures, in milliseconds after exec: frame_ms (the one the benchmarks compare), and the backend's
 own marks (x11: mapped_ms, first_drawn_ms, first_complete_ms; wayland: first_buffer_ms), with
 peak_rss_kib and exec_ns (the monotonic clock at exec, for the phase marks of instrumented builds).
 
 As a command, runs one program and prints its figures:
-    startup_watch.py --backend x11|wayland [--watch FRAME_WATCH] [--timeout S] -- COMMAND [ARG...]
+    startup_watch.py --backend x11|wayland [--watch FRAME_WATCH] [--settle MS] [--timeout S]
+                     -- COMMAND [ARG...]
 """
 
 import argparse
@@ -45,12 +46,12 @@ class WatchError(RuntimeError):
     pass
 
 
-def watch(backend, command, frame_watch=None, timeout=30):
+def watch(backend, command, frame_watch=None, timeout=30, settle_ms=SETTLE_MS):
     """Runs COMMAND (a list) once; returns its figures and what it wrote to standard error."""
     if backend == "x11":
-        return _watch_x11(frame_watch, command, timeout)
+        return _watch_x11(frame_watch, command, timeout, settle_ms)
     if backend == "wayland":
-        return _watch_wayland(command, timeout)
+        return _watch_wayland(command, timeout, settle_ms)
     raise ValueError(f"unknown backend {backend}")
 
 
@@ -58,10 +59,10 @@ def _figures(text):
     return {key: float(value) for key, value in re.findall(r"(\w+)=([\d.]+)", text)}
 
 
-def _watch_x11(frame_watch, command, timeout):
+def _watch_x11(frame_watch, command, timeout, settle_ms):
     if not frame_watch:
         raise WatchError("the x11 backend needs frame_watch")
-    result = subprocess.run([frame_watch, "--mask", CARET_MASK, "--settle", str(SETTLE_MS),
+    result = subprocess.run([frame_watch, "--mask", CARET_MASK, "--settle", str(settle_ms),
                              "--", *command],
                             capture_output=True, text=True, timeout=timeout + 30)
     if result.returncode != 0:
@@ -106,7 +107,7 @@ def _ms_since(start_ns, now_ns):
     return (now_ns - start_ns) / 1e6
 
 
-def _watch_wayland(command, timeout):
+def _watch_wayland(command, timeout, settle_ms):
     connection = _sway_connect()
     with connection, tempfile.TemporaryFile() as errors:
         start = time.monotonic_ns()
@@ -115,7 +116,7 @@ def _watch_wayland(command, timeout):
         try:
             first_buffer = _wait_for_window(connection, pid, start, timeout)
             # Left up as long as on X11, so that peak RSS covers the same stretch.
-            time.sleep(SETTLE_MS / 1000)
+            time.sleep(settle_ms / 1000)
             ended, _ = os.waitpid(pid, os.WNOHANG)
             if ended:
                 pid = 0
@@ -163,13 +164,15 @@ def main():
     parser.add_argument("--backend", choices=("x11", "wayland"), required=True)
     parser.add_argument("--watch", help="frame_watch, for the x11 backend")
     parser.add_argument("--timeout", type=float, default=30)
+    parser.add_argument("--settle", type=int, default=SETTLE_MS, help="milliseconds")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     arguments = parser.parse_args()
     command = arguments.command[1:] if arguments.command[:1] == ["--"] else arguments.command
     if not command:
         parser.error("no command")
     try:
-        figures, stderr = watch(arguments.backend, command, arguments.watch, arguments.timeout)
+        figures, stderr = watch(arguments.backend, command, arguments.watch, arguments.timeout,
+                                arguments.settle)
     except WatchError as error:
         print(f"startup_watch: {error}", file=sys.stderr)
         return 1
