@@ -111,15 +111,16 @@ def _watch_wayland(command, timeout, settle_ms):
     connection = _sway_connect()
     with connection, tempfile.TemporaryFile() as errors:
         start = time.monotonic_ns()
-        pid = os.posix_spawnp(command[0], command, os.environ,
-                              file_actions=[(os.POSIX_SPAWN_DUP2, errors.fileno(), 2)])
+        try:
+            pid = os.posix_spawnp(command[0], command, os.environ,
+                                  file_actions=[(os.POSIX_SPAWN_DUP2, errors.fileno(), 2)])
+        except OSError as error:
+            raise WatchError(f"cannot run {command[0]}: {error.strerror}") from None
         try:
             first_buffer = _wait_for_window(connection, pid, start, timeout)
             # Left up as long as on X11, so that peak RSS covers the same stretch.
             time.sleep(settle_ms / 1000)
-            ended, _ = os.waitpid(pid, os.WNOHANG)
-            if ended:
-                pid = 0
+            if _ended(pid):
                 raise WatchError(f"{' '.join(command)}: ended before its window settled")
             os.kill(pid, signal.SIGTERM)
             _, _, usage = os.wait4(pid, 0)
@@ -130,10 +131,15 @@ def _watch_wayland(command, timeout, settle_ms):
                 os.waitpid(pid, 0)
         errors.seek(0)
         stderr = errors.read().decode(errors="replace")
-    figures = {"first_buffer_ms": _ms_since(start, first_buffer), "frame_ms":
-               _ms_since(start, first_buffer), "peak_rss_kib": float(usage.ru_maxrss),
-               "exec_ns": float(start)}
+    first_buffer_ms = _ms_since(start, first_buffer)
+    figures = {"first_buffer_ms": first_buffer_ms, "frame_ms": first_buffer_ms,
+               "peak_rss_kib": float(usage.ru_maxrss), "exec_ns": float(start)}
     return figures, stderr
+
+
+def _ended(pid):
+    """Whether the process has ended; it is left for the caller to reap."""
+    return os.waitid(os.P_PID, pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
 
 
 def _wait_for_window(connection, pid, start, timeout):
@@ -147,8 +153,7 @@ def _wait_for_window(connection, pid, start, timeout):
             raise WatchError(f"no window of process {pid} within {timeout} s")
         # Woken at least every 0.1 s to notice a program that ended without a window.
         if not selector.select(min(0.1, (deadline - now) / 1e9)):
-            ended, _ = os.waitpid(pid, os.WNOHANG)
-            if ended:
+            if _ended(pid):
                 raise WatchError(f"process {pid} ended without a window")
             continue
         kind, event = _sway_read(connection)
