@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures a program from exec to its first complete frame, from outside: an X client that
 // watches the program's top-level window with the Damage extension and grabs the window once
 // per change. The first complete frame is the first grab equal to the window as it stands a

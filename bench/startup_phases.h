@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Phase marks for the start-up benchmarks' instrumented builds (LOVE_STARTUP_PHASES): each mark

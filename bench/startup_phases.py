@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Where start-up goes, phase by phase: the instrumented builds of the program and of the
 yardstick, run alternately (startup_watch.py) in one desktop session, their phase marks set
 against exec, medians side by side.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs start-up rounds inside one desktop session and summarises them: every round runs each
 variant once (startup_watch.py), the order rotated from round to round, and the program is
 compared with each other variant by the ratio of their times in the same round.

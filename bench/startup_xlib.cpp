@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The floor for start-up: the same window's content drawn with Xlib, Xft and libjpeg alone, no
 // toolkit. A black 565x633 window with the two pictures, the captions in the system sans face at
 // the labels' sizes, two white boxes and a grey button, all drawn at the first Expose.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake -DGZIP=... -DINPUT=... -DOUTPUT=... -P gzip.cmake
 # Compresses as Debian wants for manual pages and changelogs: best compression, no name or time
 # in the header, so the bytes do not depend on when they were built.

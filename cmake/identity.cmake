@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What names and dates the program: used by the executable, its desktop files and its package.
 # Sets variables only, so each directory that needs them includes it.
 

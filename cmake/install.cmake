@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What `cmake --install` puts where: the executable, and on Linux desktops its entry, AppStream
 # data, icons, manual page and documents.
 include_guard(GLOBAL)

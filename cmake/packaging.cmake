@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package, made by `cpack -G DEB` from what cmake/install.cmake installs.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/identity.cmake)

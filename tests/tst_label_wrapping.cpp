@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "label_control.h"
 #include "palettes.h"
 #include "test_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form_builder.h"
 #include "label_control.h"
 #include "window_description.h"

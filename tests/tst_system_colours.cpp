@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "described_window.h"
 #include "label_control.h"
 #include "palettes.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Installs the build into a staging folder and checks the tree a desktop sees: exactly the
 expected files, a valid desktop entry and AppStream component that agree with each other, and
 icons of the sizes their folders name.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Builds the Debian package as Debian's is made, from a build of its own configured without the
 built-in fonts, with CPack, and checks it: its fields, its contents, dependencies computed from
 the executable's libraries and on the packages of the stand-in faces instead of copies of them,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Starts the program on the session's display and reads the icon its window hands the window
 manager: the 16-colour images of the .ico, not the two-colour one.
 

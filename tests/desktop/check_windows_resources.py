@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Compiles the Windows resource script with windres and reads the compiled .res back: the icon
 group, its images and the version record must be what Windows and Explorer will show.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Failures gathered over one test's run and reported together at its end."""
 
 failures = []

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary widths and locales through the love measure, its formatting and the splitting
 // of its text for shortening, and arbitrary text through the splitting too.
 //

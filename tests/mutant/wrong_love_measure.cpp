@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The love measure with a deliberate fault, linked into a test-only build of the program in place
 // of the real one, so that the real-window test can be seen to fail on a wrong measure. The
 // program's own measure and formatting are compiled in here under another name for the measure;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The program takes no command line: started with Qt's own "-reverse -stylesheet FILE" it
 never opens FILE, and its window looks and is laid out exactly as when started bare.
 

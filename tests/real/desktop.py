@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The running program as a user and a screen reader meet it: its window on the display, real
 key and pointer events, and its accessibility tree (AT-SPI).
 

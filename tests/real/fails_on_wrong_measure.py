@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the real-window test against a build of the program with a deliberately wrong measure,
 and passes only if that test fails because of the measure: it must have got as far as checking
 that its own font is in use, and then have reported a wrong measure in Label1. Any other way

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the real program in a desktop session as a user would: two names typed, Calculate
 pressed, the window closed, the controls found through the accessibility tree. Everything the
 program does to files and sockets is traced, and afterwards:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the built program on the display and uses it as a person with a screen reader does:
 types names with real key events, pastes one with a line break through the clipboard, presses
 Calculate by pointer, keyboard and accessibility action, reads the result from the

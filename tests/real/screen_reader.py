@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """What a screen reader gets from the running program over the accessibility bus: Label1 is
 labelled by the prompt "Your love measure is", both pictures have a short name besides their
 description, the credit line is plain text, and each press of Calculate announces Label1's new

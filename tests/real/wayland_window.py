@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The program as a native Wayland client on sway, at the output scale its session runs at:
 what the compositor learns of its window (title, app_id, decorations, buffer scale and size),
 how it looks next to the same window on X11, the message for an empty second name, a

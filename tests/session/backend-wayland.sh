@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Wayland backend of run-session: a headless sway (software rendering, no input hardware)
 # with wayvnc on a Unix socket, which gives the seat a pointer and a keyboard for as long as the
 # session lasts, so clients see a seat like a desktop's and sway's cursor commands and wtype

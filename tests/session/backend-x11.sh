@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The X11 backend of run-session: Xvfb on a free display and, with --wm, the openbox window
 # manager (so windows become active and take focus). Sourced by run-session, which calls
 # backend_start once and backend_stop on every way out.
