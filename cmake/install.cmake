@@ -35,17 +35,10 @@ if(UNIX AND NOT APPLE)
             "lack. Their copyright and licences follow as the packages they come from give"
             "them."
             "")
-        set(packages)
-        foreach(i IN LISTS LOVE_BUILT_IN_STAND_INS)
-            set(package ${LOVE_STAND_IN_${i}_PACKAGE})
-            if(package IN_LIST packages)
-                continue()
-            endif()
-            list(APPEND packages ${package})
+        foreach(i IN LISTS LOVE_BUILT_IN_LICENCES)
             file(READ "${LOVE_STAND_IN_${i}_LICENCE}" text)
-            string(APPEND LOVE_FONT_LICENCES
-                "\n-------- ${LOVE_STAND_IN_${i}_FAMILY}: Debian package ${package} --------\n\n"
-                "${text}")
+            string(APPEND LOVE_FONT_LICENCES "\n-------- ${LOVE_STAND_IN_${i}_FAMILY}: Debian package "
+                "${LOVE_STAND_IN_${i}_PACKAGE} --------\n\n${text}")
         endforeach()
     endif()
     configure_file(${resources}/debian/copyright.in ${generated}/copyright @ONLY)

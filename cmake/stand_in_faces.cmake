@@ -8,6 +8,7 @@
 #   LOVE_STAND_IN_PACKAGES     the packages that hold them, each once
 #   LOVE_STAND_INS_FOUND       whether every face was found with its licence
 #   LOVE_BUILT_IN_STAND_INS    the faces whose copies are built into the program
+#   LOVE_BUILT_IN_LICENCES     of those, the first of each package, whose licence is carried
 #
 # and the target love_stand_in_faces, whose generated stand_in_faces.inc lists them for C++;
 # it also generates ${PROJECT_BINARY_DIR}/hidden-stand-ins.conf, the system's fontconfig
@@ -101,6 +102,8 @@ set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY
 file(STRINGS ${LOVE_STAND_IN_DECLARATION} rows ENCODING UTF-8)
 set(LOVE_STAND_INS)
 set(LOVE_BUILT_IN_STAND_INS)
+set(LOVE_BUILT_IN_LICENCES)
+set(licensed_packages)
 set(LOVE_STAND_IN_PACKAGES)
 set(LOVE_STAND_INS_FOUND ON)
 set(hidden_families)
@@ -161,6 +164,10 @@ the desktop's ${${at}_FAMILY} ${${at}_STYLE} if it has one, else in fontconfig's
         endif()
     elseif(LOVE_BUILT_IN_FONTS)
         list(APPEND LOVE_BUILT_IN_STAND_INS ${index})
+        if(NOT ${at}_PACKAGE IN_LIST licensed_packages)
+            list(APPEND licensed_packages ${${at}_PACKAGE})
+            list(APPEND LOVE_BUILT_IN_LICENCES ${index})
+        endif()
     endif()
     math(EXPR index "${index} + 1")
 endforeach()
