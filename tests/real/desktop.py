@@ -82,6 +82,23 @@ def xdotool(*args):
     return tool(["xdotool", *args], text=True)
 
 
+@contextlib.contextmanager
+def offered_on_clipboard(text, offer_command, read_command):
+    """Offers text on the clipboard through a tool that holds it in the foreground, for the time
+    of the with block. Until the tool has taken the selection, reading it gives something else
+    or fails, so the block starts only once read_command gives the text back."""
+    offer = subprocess.Popen(offer_command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+    try:
+        offer.stdin.write(text.encode())
+        offer.stdin.close()
+        wait_until("the clipboard to offer the text", lambda: subprocess.run(
+            read_command, capture_output=True).stdout == text.encode())
+        yield
+    finally:
+        offer.kill()
+        offer.wait()
+
+
 class X11:
     """An X server with a window manager: windows are X window ids."""
 
@@ -140,22 +157,11 @@ class X11:
         # is never freed: tests/sanitizers/lsan.supp names that leak of Qt's.
         self.key("alt+F4")
 
-    @contextlib.contextmanager
     def clipboard(self, text):
         """Offers text on the clipboard for the time of the with block."""
-        offer = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-target",
-                                  "UTF8_STRING"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-        try:
-            offer.stdin.write(text.encode())
-            offer.stdin.close()
-            # Until xclip has taken the selection, reading it gives nothing.
-            wait_until("the clipboard to offer the text", lambda: subprocess.run(
-                ["xclip", "-out", "-selection", "clipboard", "-target", "UTF8_STRING"],
-                capture_output=True).stdout == text.encode())
-            yield
-        finally:
-            offer.kill()
-            offer.wait()
+        return offered_on_clipboard(
+            text, ["xclip", "-quiet", "-selection", "clipboard", "-target", "UTF8_STRING"],
+            ["xclip", "-out", "-selection", "clipboard", "-target", "UTF8_STRING"])
 
 
 class Wayland:
@@ -266,21 +272,11 @@ class Wayland:
     def close_key(self, window):
         raise Failure("this sway session binds no close key")
 
-    @contextlib.contextmanager
     def clipboard(self, text):
         """Offers text on the clipboard for the time of the with block."""
-        offer = subprocess.Popen(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8"],
-                                 stdin=subprocess.PIPE)
-        try:
-            offer.stdin.write(text.encode())
-            offer.stdin.close()
-            # Until wl-copy has taken the selection, wl-paste finds none and fails.
-            wait_until("the clipboard to offer the text", lambda: subprocess.run(
-                ["wl-paste", "--no-newline"], capture_output=True).stdout == text.encode())
-            yield
-        finally:
-            offer.kill()
-            offer.wait()
+        return offered_on_clipboard(
+            text, ["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8"],
+            ["wl-paste", "--no-newline"])
 
 
 def current_display():
