@@ -3,19 +3,20 @@
 expected files, a valid desktop entry and AppStream component that agree with each other, and
 icons of the sizes their folders name.
 
-usage: check_install.py CMAKE BUILD_DIR APP_ID VERSION_TEXT STAGING_DIR
+usage: check_install.py CMAKE BUILD_DIR APP_ID VERSION_TEXT
+
+The staging folder is desktop_install below LOVE_TEST_OUTPUT.
 """
 
 import configparser
 import os
 import pathlib
-import shutil
 import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-from checks import check, failures, report
+from checks import check, fresh_folder, require, run
 
 
 def expected_files(app_id):
@@ -30,7 +31,7 @@ def expected_files(app_id):
     ])
 
 
-def run(command, **kwargs):
+def run_tool(command, **kwargs):
     result = subprocess.run(command, capture_output=True, text=True, **kwargs)
     output = (result.stdout + result.stderr).strip()
     if output:
@@ -39,26 +40,23 @@ def run(command, **kwargs):
 
 
 def main():
-    cmake, build_dir, app_id, version_text, staging = sys.argv[1:6]
-    root = pathlib.Path(staging)
-    shutil.rmtree(root, ignore_errors=True)
+    cmake, build_dir, app_id, version_text = sys.argv[1:5]
+    root = pathlib.Path(fresh_folder("desktop_install"))
     environment = dict(os.environ, DESTDIR=str(root))
     # Every file is in CMake's default component. Named, the install writes its list of files as
     # install_manifest_Unspecified.txt, and the build's install_manifest.txt stays that of the
     # user's own install, which uninstalling reads (and which is root's after a sudo install).
-    install = run([cmake, "--install", build_dir, "--prefix", "/usr", "--component", "Unspecified"],
+    install = run_tool([cmake, "--install", build_dir, "--prefix", "/usr", "--component", "Unspecified"],
                   env=environment)
-    if not check(install.returncode == 0, "cmake --install failed"):
-        return report()
+    require(install.returncode == 0, "cmake --install failed")
 
     found = sorted(str(p.relative_to(root)) for p in root.rglob("*") if not p.is_dir())
     expected = expected_files(app_id)
-    for path in sorted(set(expected) - set(found)):
-        failures.append(f"not installed: {path}")
-    for path in sorted(set(found) - set(expected)):
-        failures.append(f"installed but not expected: {path}")
-    if failures:
-        return report()
+    unexpected = sorted(set(found) - set(expected))
+    check(not unexpected, "installed but not expected: " + ", ".join(unexpected))
+    missing = sorted(set(expected) - set(found))
+    # The checks below read every expected file.
+    require(not missing, "not installed: " + ", ".join(missing))
     check(os.access(root / "usr/bin/love-calculator", os.X_OK), "the program is not executable")
     # A run path would make the loader look beside the executable (or in the working directory,
     # for an empty entry) for the libraries before the system's: an installed program has none.
@@ -72,9 +70,9 @@ def main():
 
     desktop = root / f"usr/share/applications/{app_id}.desktop"
     metainfo = root / f"usr/share/metainfo/{app_id}.metainfo.xml"
-    check(run(["desktop-file-validate", str(desktop)]).returncode == 0,
+    check(run_tool(["desktop-file-validate", str(desktop)]).returncode == 0,
           "desktop-file-validate failed")
-    check(run(["appstreamcli", "validate", "--no-net", "--explain", str(metainfo)]).returncode == 0,
+    check(run_tool(["appstreamcli", "validate", "--no-net", "--explain", str(metainfo)]).returncode == 0,
           "appstreamcli validate failed")
 
     entry = configparser.ConfigParser(interpolation=None)
@@ -115,8 +113,7 @@ def main():
                          capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
     check(man.returncode == 0 and "love-calculator" in man.stdout and not man.stderr,
           f"manual page does not render cleanly: {man.stderr.strip()}")
-    return report()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run(main)

@@ -4,19 +4,18 @@ built-in fonts, with CPack, and checks it: its fields, its contents, dependencie
 the executable's libraries and on the packages of the stand-in faces instead of copies of them,
 and lintian finding no error.
 
-usage: check_package.py CMAKE SOURCE_DIR WORK_DIR APP_ID PROJECT_VERSION
+usage: check_package.py CMAKE SOURCE_DIR APP_ID PROJECT_VERSION
+
+The build and the package are made in debian_package below LOVE_TEST_OUTPUT.
 """
 
 import pathlib
 import re
-import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from check_install import expected_files  # noqa: E402
-
-from checks import check, report  # noqa: E402
+from check_install import expected_files
+from checks import check, fresh_folder, require, run
 
 
 def output(command):
@@ -34,10 +33,8 @@ STAND_IN_FACES = {
 
 
 def main():
-    cmake, source_dir, work_dir, app_id, project_version = sys.argv[1:6]
-    work = pathlib.Path(work_dir)
-    shutil.rmtree(work, ignore_errors=True)
-    work.mkdir(parents=True)
+    cmake, source_dir, app_id, project_version = sys.argv[1:5]
+    work = pathlib.Path(fresh_folder("debian_package"))
     build = work / "build"
     subprocess.run([cmake, "-S", source_dir, "-B", str(build), "-G", "Ninja",
                     "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DLOVE_BUILT_IN_FONTS=OFF",
@@ -46,8 +43,7 @@ def main():
     subprocess.run(["cpack", "-G", "DEB", "--config", str(build / "CPackConfig.cmake"),
                     "-B", str(work)], check=True)
     packages = list(work.glob("*.deb"))
-    if not check(len(packages) == 1, f"cpack made {packages}"):
-        return report()
+    require(len(packages) == 1, f"cpack made {packages}")
     deb = str(packages[0])
     architecture = output(["dpkg", "--print-architecture"]).strip()
     check(packages[0].name == f"love-calculator_{project_version}_{architecture}.deb",
@@ -108,8 +104,7 @@ def main():
     errors = [line for line in tags if line.startswith("E: ")]
     check(not errors, f"lintian errors: {errors}")
     check(lintian.returncode == 0, f"lintian exit status {lintian.returncode}")
-    return report()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run(main)

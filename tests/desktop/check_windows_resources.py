@@ -2,7 +2,9 @@
 """Compiles the Windows resource script with windres and reads the compiled .res back: the icon
 group, its images and the version record must be what Windows and Explorer will show.
 
-usage: check_windows_resources.py WINDRES RC_FILE ICO_FILE PROJECT_VERSION WORK_DIR
+usage: check_windows_resources.py WINDRES RC_FILE ICO_FILE PROJECT_VERSION
+
+The compiled resources are written to windows_resources below LOVE_TEST_OUTPUT.
 """
 
 import pathlib
@@ -10,8 +12,9 @@ import struct
 import subprocess
 import sys
 
+from checks import check, fresh_folder, run
+
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
-from checks import check, report
 
 
 def read_id(data, offset):
@@ -78,11 +81,8 @@ def text(value):
 
 
 def main():
-    windres, rc_file, ico_file, project_version, work_dir = sys.argv[1:6]
-    work = pathlib.Path(work_dir)
-    work.mkdir(parents=True, exist_ok=True)
-    res_file = work / "love-calculator.res"
-    res_file.unlink(missing_ok=True)
+    windres, rc_file, ico_file, project_version = sys.argv[1:5]
+    res_file = pathlib.Path(fresh_folder("windows_resources")) / "love-calculator.res"
     # windres runs a C preprocessor; Debian's cpp does, without the mingw compiler.
     subprocess.run([windres, "--preprocessor=cpp", "-O", "res", rc_file, str(res_file)],
                    check=True)
@@ -162,8 +162,8 @@ def main():
             check(translation[1] == struct.pack("<HH", 0x0409, 1200),
                   f"Translation {translation[1].hex()}")
 
-    return report(f"{len(resources)} resources read, ")
+    print(f"{len(resources)} resources read")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run(main)

@@ -9,18 +9,20 @@ and the close request from wmctrl; on Wayland (sway) keys come from a virtual ke
 (wtype), the pointer is sway's seat cursor, pictures come from the compositor (grim) and the
 clipboard from wl-copy. Every wait polls with a time limit, so a slow machine only waits
 longer. Every xdotool, xprop, xclip, wmctrl, swaymsg and wtype call of the tests is made
-here."""
+here. What goes wrong here (a wait that times out, a tool that fails, a control that is not
+there) ends the test, which cannot go on after it (see checks.py)."""
 
 import contextlib
 import json
 import os
 import re
 import subprocess
-import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
+
+from checks import Failure, check, require
 
 WINDOW_TITLE = "Love calculator"
 WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "20"))
@@ -31,15 +33,6 @@ KEYS, CLIPBOARD, ACCESSIBLE_TEXT = "keys", "the clipboard", "the accessibility t
 # How a user closes the window: the window manager's close request (its close box sends it), or
 # the close key on the active window.
 CLOSE_REQUEST, CLOSE_KEY = "the window manager's close request", "the close key"
-
-
-class Failure(AssertionError):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def pump():
@@ -74,7 +67,7 @@ def tool(command, what=None, **arguments):
     result = subprocess.run(command, capture_output=True, **arguments)
     error = result.stderr if isinstance(result.stderr, str) else result.stderr.decode("utf-8",
                                                                                      "replace")
-    check(result.returncode == 0, f"{what or ' '.join(command)} failed: {error.strip()}")
+    require(result.returncode == 0, f"{what or ' '.join(command)} failed: {error.strip()}")
     return result.stdout
 
 
@@ -114,13 +107,13 @@ class X11:
     def cardinals(self, window, name):
         """A window property of 32-bit numbers, such as _NET_WM_ICON."""
         text = tool(["xprop", "-id", window, "-notype", "32c", name], text=True)
-        check("=" in text, f"window {window} has no {name}: {text.strip()}")
+        require("=" in text, f"window {window} has no {name}: {text.strip()}")
         return [int(value) for value in text.split("=", 1)[1].replace(",", " ").split()]
 
     def strings(self, window, name):
         """A window property of strings, such as WM_CLASS."""
         text = tool(["xprop", "-id", window, "-notype", name], text=True)
-        check("=" in text, f"window {window} has no {name}: {text.strip()}")
+        require("=" in text, f"window {window} has no {name}: {text.strip()}")
         return [json.loads(quoted) for quoted in re.findall(r'"(?:[^"\\]|\\.)*"', text)]
 
     def activate(self, window):
@@ -203,7 +196,7 @@ class Wayland:
 
     def view(self, window):
         found = [view for view in self.views() if str(view["id"]) == str(window)]
-        check(len(found) == 1, f"sway has no window {window}")
+        require(len(found) == 1, f"sway has no window {window}")
         return found[0]
 
     def client_rect(self, window):
@@ -232,7 +225,7 @@ class Wayland:
         windows), so that nothing shows hover and no cursor is drawn over the window."""
         view = self.view(window)
         top = view["rect"]["y"] - view["deco_rect"]["height"]
-        check(view["rect"]["x"] > 0 and top > 0, f"window {window} covers the corner")
+        require(view["rect"]["x"] > 0 and top > 0, f"window {window} covers the corner")
         self.command("seat seat0 cursor set 0 0")
 
     @staticmethod
@@ -320,10 +313,10 @@ def read_ppm(data):
             end += 1
         fields.append(data[position:end])
         position = end
-    check(fields[0] == b"P6" and fields[3] == b"255", f"not a P6 picture: {fields}")
+    require(fields[0] == b"P6" and fields[3] == b"255", f"not a P6 picture: {fields}")
     width, height = int(fields[1]), int(fields[2])
     pixels = data[position + 1 : position + 1 + width * height * 3]
-    check(len(pixels) == width * height * 3, "picture is cut short")
+    require(len(pixels) == width * height * 3, "picture is cut short")
     return width, height, pixels
 
 
@@ -352,7 +345,7 @@ class RunningProgram:
 
     def __init__(self, command, **popen_args):
         self.display = current_display()
-        check(not self._windows(), f"a '{WINDOW_TITLE}' window is already on the display")
+        require(not self._windows(), f"a '{WINDOW_TITLE}' window is already on the display")
         self.process = subprocess.Popen(command, **popen_args)
         self.window = wait_until("the program's window in the accessibility tree",
                                  self._find_accessible_window)
@@ -361,17 +354,17 @@ class RunningProgram:
         self.pid = self.window.getApplication().get_process_id()
 
         texts = [child for child in self.window if child.getRole() == pyatspi.ROLE_TEXT]
-        check(len(texts) == 2, f"expected two text boxes, found {len(texts)}")
+        require(len(texts) == 2, f"expected two text boxes, found {len(texts)}")
         # Text1 is the upper one.
         self.text1, self.text2 = sorted(texts, key=lambda box: extents(box)[1])
         buttons = [child for child in self.window
                    if child.getRole() == pyatspi.ROLE_PUSH_BUTTON and child.name == "Calculate"]
-        check(len(buttons) == 1, f"expected one 'Calculate' button, found {len(buttons)}")
+        require(len(buttons) == 1, f"expected one 'Calculate' button, found {len(buttons)}")
         self.calculate = buttons[0]
         # Label1 is the one label that says nothing until the first result.
         blank_labels = [child for child in self.window
                         if child.getRole() == pyatspi.ROLE_LABEL and child.name == ""]
-        check(len(blank_labels) == 1, f"expected one blank label, found {len(blank_labels)}")
+        require(len(blank_labels) == 1, f"expected one blank label, found {len(blank_labels)}")
         self.label1 = blank_labels[0]
 
     def _windows(self):
@@ -380,7 +373,7 @@ class RunningProgram:
     def _find_display_window(self):
         self._check_running()
         found = self._windows()
-        check(len(found) <= 1, f"more than one '{WINDOW_TITLE}' window: {found}")
+        require(len(found) <= 1, f"more than one '{WINDOW_TITLE}' window: {found}")
         return found[0] if found else None
 
     def _find_accessible_window(self):
@@ -395,7 +388,7 @@ class RunningProgram:
         return None
 
     def _check_running(self):
-        check(self.process.poll() is None,
+        require(self.process.poll() is None,
               f"the program ended early with status {self.process.returncode}")
 
     def activate(self):
@@ -499,8 +492,8 @@ class RunningProgram:
         actions = accessible.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
         press = [i for i, name in enumerate(names) if name.lower() == "press"]
-        check(press, f"no 'Press' action among {names}")
-        check(actions.doAction(press[0]), "the 'Press' action was refused")
+        require(press, f"no 'Press' action among {names}")
+        require(actions.doAction(press[0]), "the 'Press' action was refused")
 
     def screenshot(self, path_or_format="ppm:-"):
         """The window's client area as the display server has it: PNG to a path, or the bytes
@@ -527,7 +520,8 @@ class RunningProgram:
 
     def close(self, how, timeout=WAIT_SECONDS):
         """Closes the window as a user does, by the window manager's close request or by the
-        close key on the active window, and checks that the program then ends with status 0."""
+        close key on the active window, and checks that the program then ends with status 0;
+        returns whether it did."""
         if how == CLOSE_KEY:
             self.activate()
             self.display.close_key(self.window_id)
@@ -539,18 +533,10 @@ class RunningProgram:
             status = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"the program still ran {timeout:g}s after closing its window by {how}")
-        check(status == 0, f"closing the window by {how} ended the program with status {status}")
+        return check(status == 0,
+                     f"closing the window by {how} ended the program with status {status}")
 
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-
-
-def run(main):
-    """Runs a test's main and exits with its status; a Failure ends the test with its reason."""
-    try:
-        sys.exit(main())
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        sys.exit(1)

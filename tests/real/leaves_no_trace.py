@@ -10,17 +10,20 @@ program does to files and sockets is traced, and afterwards:
 With "untraced" the same session runs without strace and only the exit status counts: that is
 how the sanitize build checks the program for leaks, which LeakSanitizer cannot do under ptrace.
 
-    run-session --wm --a11y -- leaves_no_trace.py PROGRAM WORK_DIRECTORY [untraced]
+    run-session --wm --a11y -- leaves_no_trace.py PROGRAM [untraced]
+
+Its HOME, runtime directory, the program's output and the trace are kept in no_trace (or
+real_session_leaks, untraced) below LOVE_TEST_OUTPUT.
 """
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 
-from desktop import (CLOSE_KEY, KEYS, WINDOW_TITLE, RunningProgram, check, fresh_name, run,
-                     wait_until)
+from checks import check, failures, fresh_folder, run
+from desktop import CLOSE_KEY, KEYS, WINDOW_TITLE, RunningProgram, fresh_name, wait_until
+from traced import trace_lines, traced
 
 # Paths the program may write: the terminal, /dev/null and shared memory under /dev, and the
 # process's own entries under /proc.
@@ -77,11 +80,8 @@ def matching(lines, wanted, allowed):
 
 
 def check_trace(program_path, log, home, runtime):
-    with open(log) as trace:
-        lines = trace.read().splitlines()
     # The trace covers the program: it started, and it reached the X server.
-    check(any(f'execve("{program_path}"' in line for line in lines),
-          "strace did not see the program start")
+    lines = trace_lines(log, program_path)
     check(any(re.search(r"connect\(.*AF_UNIX", line) for line in lines),
           "strace saw no connection to the X server")
 
@@ -106,38 +106,38 @@ def check_trace(program_path, log, home, runtime):
 
 
 def main():
-    program_path, work = sys.argv[1], sys.argv[2]
-    traced = sys.argv[3:] != ["untraced"]
-    shutil.rmtree(work, ignore_errors=True)
+    program_path = sys.argv[1]
+    is_traced = sys.argv[2:] != ["untraced"]
+    work = fresh_folder("no_trace" if is_traced else "real_session_leaks")
     home, runtime = f"{work}/home", f"{work}/runtime"
     for folder in (home, runtime):
         os.makedirs(folder, mode=0o700)
     log = f"{work}/strace.log"
     command = [program_path]
-    if traced:
-        command = [shutil.which("strace"), "-f", "-qq", "-e", "trace=%file,%network", "-o", log,
-                   *command]
+    if is_traced:
+        command = traced(command, log, "%file,%network")
 
     with open(f"{work}/program.log", "w+") as output:
         program = None
+        ended = False
         try:
             program = RunningProgram(command, env=session_environment(home, runtime),
                                      stdin=subprocess.DEVNULL, stdout=output,
                                      stderr=subprocess.STDOUT)
             use_once(program)
-        except BaseException:
-            output.seek(0)
-            sys.stderr.write(output.read())
-            raise
+            ended = True
         finally:
             if program:
                 program.stop()
-    if not traced:
-        print("PASS: the session ended with status 0")
-        return 0
+            # What the program said (a sanitizer's report, say), when anything went wrong.
+            if failures or not ended:
+                output.seek(0)
+                sys.stderr.write(output.read())
+    if not is_traced:
+        print("the session ended")
+        return
     calls = check_trace(program_path, log, home, runtime)
-    print(f"PASS: no trace left; {calls} traced calls")
-    return 0
+    print(f"{calls} traced calls read")
 
 
 if __name__ == "__main__":

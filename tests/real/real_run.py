@@ -4,7 +4,10 @@ types names with real key events, pastes one with a line break through the clipb
 Calculate by pointer, keyboard and accessibility action, reads the result from the
 accessibility tree, and closes the window.
 
-    real_run.py PROGRAM OUTPUT_DIR
+    real_run.py PROGRAM
+
+The window at the end is kept as PROGRAM-DISPLAY.png in LOVE_TEST_OUTPUT (for the program
+love-calculator on X11, love-calculator-x11.png).
 
 Runs with the tests' own font configuration (FONTCONFIG_FILE), whose default user-interface face
 is monospaced: every character of the names below has the same advance, so the measure the
@@ -18,8 +21,9 @@ import sys
 
 import pyatspi
 
-from desktop import (CLIPBOARD, CLOSE_KEY, CLOSE_REQUEST, KEYS, NameChanges, RunningProgram,
-                     check, fresh_name, run, wait_until)
+from checks import check, output_path, require, run
+from desktop import (CLIPBOARD, CLOSE_KEY, CLOSE_REQUEST, KEYS, WINDOW_TITLE, NameChanges,
+                     RunningProgram, fresh_name, wait_until)
 
 # (first name, second name, how Calculate is pressed). Each result differs from the one before,
 # so Label1 changes on every press; the swapped pair shows which box is the numerator, and
@@ -50,18 +54,18 @@ def shown_measure(first, second):
     with at most seven significant digits and a '.' (the C locale's). Widths are character
     counts times the one advance, which cancels."""
     for name in (first, second):
-        check(all(" " <= c <= "~" for c in name), f"{name!r} is not plain printable ASCII")
-    check(second, "the second name must have a width")
+        require(all(" " <= c <= "~" for c in name), f"{name!r} is not plain printable ASCII")
+    require(second, "the second name must have a width")
     single = struct.unpack("<f", struct.pack("<f", 100 * len(first) / len(second)))[0]
     # Exponent notation is spelt as the locale likes; the cases keep clear of it.
-    check(single == 0 or 1e-4 <= single < 1e7, f"{first!r} over {second!r} needs an exponent")
+    require(single == 0 or 1e-4 <= single < 1e7, f"{first!r} over {second!r} needs an exponent")
     return "%.7g" % single
 
 
 def expected_results():
     results = [shown_measure(first, second) for first, second, _ in CASES]
     for before, after in zip([""] + results, results):
-        check(before != after, f"two presses in a row would both show {after!r}")
+        require(before != after, f"two presses in a row would both show {after!r}")
     return results
 
 
@@ -69,7 +73,7 @@ def drawn_width(box, what, name):
     """How wide the name box draws its text, from the extents of its characters."""
     box.clearCache()
     width = box.queryText().getRangeExtents(0, len(name), pyatspi.DESKTOP_COORDS)[2]
-    check(width > 0, f"{what} draws {name!r} with no width")
+    require(width > 0, f"{what} draws {name!r} with no width")
     return width
 
 
@@ -78,12 +82,12 @@ def check_test_font(program):
     test's font configuration is the default face. In any proportional face they differ by far
     more than a pixel."""
     narrow, wide = CASES[0][:2]
-    check(len(narrow) == len(wide), "the font check needs names of one length")
+    require(len(narrow) == len(wide), "the font check needs names of one length")
     narrow_width = drawn_width(program.text1, "Text1", narrow)
     wide_width = drawn_width(program.text2, "Text2", wide)
-    check(abs(narrow_width - wide_width) <= 1,
-          f"the name boxes draw {narrow!r} {narrow_width} pixels and {wide!r} {wide_width} "
-          "pixels wide: the test's monospaced font is not in use")
+    require(abs(narrow_width - wide_width) <= 1,
+            f"the name boxes draw {narrow!r} {narrow_width} pixels and {wide!r} {wide_width} "
+            "pixels wide: the test's monospaced font is not in use")
     print(f"{FONT_CHECKED} {narrow!r} and {wide!r} equally wide, in the test's monospaced font")
 
 
@@ -101,10 +105,18 @@ def press_calculate(program, how):
 
 
 def new_result(program, case, before, expected):
-    """Waits until Label1 shows another text than before, checks it and returns it."""
+    """Waits until Label1 shows another text than before, checks it and returns it. A message
+    in its place (in a window of the same title) ends the test at once."""
+    def result():
+        name = fresh_name(program.label1)
+        if name != before and name:
+            return name
+        require(len(program.display.windows(WINDOW_TITLE)) == 1,
+                f"a message came up for {case}, where {expected!r} is due")
+        return None
+
     shown = wait_until(lambda: f"Label1 to show a new result for {case} "
-                       f"(it still shows {before!r}; {expected!r} is due)",
-                       lambda: (name := fresh_name(program.label1)) != before and name)
+                       f"(it still shows {before!r}; {expected!r} is due)", result)
     check(shown == expected,
           f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, not {expected!r}")
     return shown
@@ -114,20 +126,21 @@ def check_pasted_line_break(program, before):
     """Pastes a name with a line break into Text1 through the clipboard, types the second, and
     returns what Label1 then shows."""
     first, second = PASTED
-    check(len(PASTED_AS_DRAWN) == len(first), "the name as drawn has another length")
+    require(len(PASTED_AS_DRAWN) == len(first), "the name as drawn has another length")
     expected = shown_measure(PASTED_AS_DRAWN, second)
-    check(expected != before, f"Label1 already shows {expected!r}")
+    require(expected != before, f"Label1 already shows {expected!r}")
     # Kept as pasted, line break and all, for a screen reader too.
     program.enter_names(first, second, how=(CLIPBOARD, KEYS))
     press_calculate(program, "pointer")
     case = f"{first!r} pasted and {second!r}"
     shown = new_result(program, case, before, expected)
-    print(f"ok: {case} -> {expected}, as {PASTED_AS_DRAWN!r} is drawn")
+    if shown == expected:
+        print(f"ok: {case} -> {expected}, as {PASTED_AS_DRAWN!r} is drawn")
     return shown
 
 
 def main():
-    program_path, output_dir = sys.argv[1:3]
+    program_path = sys.argv[1]
     results = expected_results()
 
     program = RunningProgram([program_path])
@@ -143,10 +156,10 @@ def main():
                                     (program.text1, "Your name", "text"),
                                     (program.text2, "Lover's name", "text"),
                                     (program.calculate, "Calculate", "push button")):
-            check((fresh_name(control), control.getRoleName()) == (name, role),
-                  f"expected {name!r}, {role}; a screen reader reads "
-                  f"{fresh_name(control)!r}, {control.getRoleName()}")
-            print(f"ok: {name}, {role}")
+            if check((fresh_name(control), control.getRoleName()) == (name, role),
+                     f"expected {name!r}, {role}; a screen reader reads "
+                     f"{fresh_name(control)!r}, {control.getRoleName()}"):
+                print(f"ok: {name}, {role}")
         pictures = [child for child in program.window if child.getRole() == pyatspi.ROLE_IMAGE]
         check(len(pictures) == 2 and all(picture.description for picture in pictures),
               f"expected two described pictures, found {[p.description for p in pictures]}")
@@ -162,23 +175,23 @@ def main():
             press_calculate(program, how)
             case = f"{first!r} and {second!r}, pressed by {how}"
             shown = new_result(program, case, before, expected)
+            # A screen reader hears what Label1 shows, right or wrong.
             wait_until(f"a name-changed event from Label1 for {case}",
-                       lambda: expected in changes.names[seen:])
-            print(f"ok: {case} -> {expected}")
+                       lambda: shown in changes.names[seen:])
+            if shown == expected:
+                print(f"ok: {case} -> {expected}")
         shown = check_pasted_line_break(program, shown)
 
-        os.makedirs(output_dir, exist_ok=True)
-        picture = os.path.join(output_dir, "window.png")
+        picture = output_path(f"{os.path.basename(program_path)}-{program.display.name}.png")
         program.screenshot(picture)
         print(f"window screenshot: {picture}")
 
         # The close key where the session has one: Alt+F4 on X11.
         how = CLOSE_KEY if CLOSE_KEY in program.display.close_ways else CLOSE_REQUEST
-        program.close(how)
-        print(f"ok: closing the window by {how} ends the program with status 0")
+        if program.close(how):
+            print(f"ok: closing the window by {how} ends the program with status 0")
     finally:
         program.stop()
-    return 0
 
 
 if __name__ == "__main__":

@@ -11,8 +11,9 @@ import sys
 
 import pyatspi
 
-from desktop import (ACCESSIBLE_TEXT, CLOSE_REQUEST, NameChanges, RunningProgram, check,
-                     fresh_name, pump, run, text_of, wait_until)
+from checks import check, run
+from desktop import (ACCESSIBLE_TEXT, CLOSE_REQUEST, NameChanges, RunningProgram, fresh_name,
+                     pump, text_of, wait_until)
 
 PROMPT = "Your love measure is"
 CREDIT = "Made by Olwentharis"
@@ -28,14 +29,17 @@ def check_labelled_by_prompt(program):
                    if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
                    for i in range(relation.getNTargets())]
     names = [fresh_name(target) for target in labelled_by]
-    check(names == [PROMPT], f"Label1 is labelled by {names}, not by {PROMPT!r}")
+    if not check(names == [PROMPT], f"Label1 is labelled by {names}, not by {PROMPT!r}"):
+        return
     prompt = labelled_by[0]
-    check(prompt.getRole() == pyatspi.ROLE_LABEL, f"the prompt is a {prompt.getRoleName()}")
     label_for = [relation.getTarget(i) for relation in prompt.getRelationSet()
                  if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR
                  for i in range(relation.getNTargets())]
-    check(label_for == [program.label1], "the prompt does not say that it labels Label1")
-    print(f"ok: Label1 is labelled by {PROMPT!r}")
+    if all([check(prompt.getRole() == pyatspi.ROLE_LABEL,
+                  f"the prompt is a {prompt.getRoleName()}"),
+            check(label_for == [program.label1],
+                  "the prompt does not say that it labels Label1")]):
+        print(f"ok: Label1 is labelled by {PROMPT!r}")
 
 
 def check_pictures(program):
@@ -43,25 +47,30 @@ def check_pictures(program):
     check(len(pictures) == 2, f"expected two pictures, found {len(pictures)}")
     for picture in pictures:
         name, description = fresh_name(picture), picture.description
-        check(name and description, f"a picture is named {name!r}, described {description!r}")
-        check(name != description and len(name.split()) <= 4,
-              f"the picture's name {name!r} is not a short name beside {description!r}")
-        print(f"ok: picture {name!r}, described as {description!r}")
+        if all([check(name and description,
+                      f"a picture is named {name!r}, described {description!r}"),
+                check(name != description and len(name.split()) <= 4,
+                      f"the picture's name {name!r} is not a short name beside "
+                      f"{description!r}")]):
+            print(f"ok: picture {name!r}, described as {description!r}")
 
 
 def check_credit_line(program):
     credit = [label for label in labels(program) if fresh_name(label) == CREDIT]
-    check(len(credit) == 1, f"expected one label {CREDIT!r}, found {len(credit)}")
+    if not check(len(credit) == 1, f"expected one label {CREDIT!r}, found {len(credit)}"):
+        return
     line = credit[0]
     interfaces = set(line.get_interfaces())
-    check("Hypertext" not in interfaces and "Hyperlink" not in interfaces,
-          f"the credit line offers {sorted(interfaces)}")
-    check(not line.getRelationSet(), "the credit line is related to another control")
+    plain = [check("Hypertext" not in interfaces and "Hyperlink" not in interfaces,
+                   f"the credit line offers {sorted(interfaces)}"),
+             check(not line.getRelationSet(), "the credit line is related to another control")]
     if "Text" in interfaces:
-        check(text_of(line) == CREDIT, f"the credit line's text is {text_of(line)!r}")
         attributes = line.queryText().getDefaultAttributes()
-        check("underline:single" not in attributes, f"the credit line is underlined: {attributes}")
-    print(f"ok: the credit line {CREDIT!r} is plain text")
+        plain += [check(text_of(line) == CREDIT, f"the credit line's text is {text_of(line)!r}"),
+                  check("underline:single" not in attributes,
+                        f"the credit line is underlined: {attributes}")]
+    if all(plain):
+        print(f"ok: the credit line {CREDIT!r} is plain text")
 
 
 def press_and_count(program, changes, what):
@@ -99,18 +108,18 @@ def main():
             program.enter_names(first, second, ACCESSIBLE_TEXT)
             count = press_and_count(program, changes, what)
             shown.append(fresh_name(program.label1))
-            check(count == 1, f"{what} ({shown[-1]!r}) announced {count} name changes, not one")
-            print(f"ok: {what}, {shown[-1]!r}, is announced once")
+            if check(count == 1,
+                     f"{what} ({shown[-1]!r}) announced {count} name changes, not one"):
+                print(f"ok: {what}, {shown[-1]!r}, is announced once")
         check(shown[0] == shown[1] == shown[2] != shown[3] and shown[0],
               f"the measures shown were {shown}")
 
         # No key: LeakSanitizer checks this run, and a key held by Qt's accessibility bridge
         # when the program ends would be reported (see desktop.X11.close_key).
-        program.close(CLOSE_REQUEST)
-        print("ok: closed by the window manager, the program ends with status 0")
+        if program.close(CLOSE_REQUEST):
+            print("ok: closed by the window manager, the program ends with status 0")
     finally:
         program.stop()
-    return 0
 
 
 if __name__ == "__main__":

@@ -4,30 +4,31 @@ what the compositor learns of its window (title, app_id, decorations, buffer sca
 how it looks next to the same window on X11, the message for an empty second name, a
 100 000-character name pasted through the Wayland clipboard, and the close request.
 
-    wayland_window.py PROGRAM RUN_SESSION RESOURCES_DIR OUTPUT_DIR SCALE
+    wayland_window.py PROGRAM RESOURCES_DIR SCALE
 
-The X11 picture comes from a session of its own, started here through RUN_SESSION, in which
-this script runs again as
+The X11 window it is compared with comes first, from a test of its own in an X11 session (the
+CTest fixture the Wayland tests require), with the program at QT_SCALE_FACTOR=SCALE:
 
-    wayland_window.py --x11-reference PROGRAM RESOURCES_DIR PICTURE
+    wayland_window.py --x11-reference PROGRAM RESOURCES_DIR SCALE
 
-with the program at QT_SCALE_FACTOR=SCALE; that run also reads the window's WM_CLASS.
+That run also reads the window's WM_CLASS, and leaves the scene's picture and Label1's text
+in LOVE_TEST_OUTPUT (x11-window.png, x11-window-2x.png at scale 2), where the Wayland run
+finds them beside its own wayland-window.png.
 """
 
 import configparser
 import glob
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import time
 
 import pyatspi
 
-from desktop import (CLIPBOARD, CLOSE_KEY, CLOSE_REQUEST, KEYS, WINDOW_TITLE, Failure,
-                     RunningProgram, Wayland, check, current_display, fresh_name, read_ppm, run,
-                     states, tool, wait_until)
+from checks import check, output_path, require, run
+from desktop import (CLIPBOARD, CLOSE_KEY, CLOSE_REQUEST, KEYS, WINDOW_TITLE, RunningProgram,
+                     Wayland, current_display, fresh_name, read_ppm, states, tool, wait_until)
 
 # The client area the window description gives, in logical pixels (8475 x 9495 twips).
 CLIENT_SIZE = (565, 633)
@@ -39,47 +40,67 @@ LONG_NAME = ("Amélie Søren Zoë Wolfgang " * 4000)[:100_000]
 def desktop_entry(resources):
     """The desktop file's path and its [Desktop Entry] fields."""
     found = glob.glob(os.path.join(resources, "*.desktop"))
-    check(len(found) == 1, f"expected one desktop file in {resources}, found {found}")
+    require(len(found) == 1, f"expected one desktop file in {resources}, found {found}")
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
     entry.read(found[0], encoding="utf-8")
     return found[0], entry["Desktop Entry"]
 
 
-def ppm(picture):
-    width, height, pixels = picture
-    return b"P6\n%d %d\n255\n" % (width, height) + pixels
-
-
-def write_ppm(picture, path):
-    with open(path, "wb") as file:
-        file.write(ppm(picture))
-
-
 def write_png(picture, path):
-    tool(["convert", "ppm:-", path], input=ppm(picture))
+    width, height, pixels = picture
+    tool(["convert", "ppm:-", path], input=b"P6\n%d %d\n255\n" % (width, height) + pixels)
 
 
-def x11_reference(program_path, resources, picture_path):
+def read_png(path):
+    return read_ppm(tool(["convert", path, "-depth", "8", "ppm:-"]))
+
+
+def x11_paths(scale):
+    """Where the X11 run leaves its picture and Label1's text for the Wayland run."""
+    picture = output_path(f"x11-window{scale_suffix(scale)}.png")
+    return picture, picture[:-len(".png")] + "-label1.txt"
+
+
+def scale_suffix(scale):
+    return "" if scale == 1 else f"-{scale}x"
+
+
+def x11_reference(program_path, resources, scale):
     """Runs in the X11 session: the scene's picture, and the window class a dock matches."""
+    picture_path, result_path = x11_paths(scale)
+    for path in (picture_path, result_path):
+        if os.path.exists(path):
+            os.remove(path)
     program = RunningProgram([program_path])
     try:
         picture, result = program.show_still_result(FIRST_NAME, SECOND_NAME)
         _, fields = desktop_entry(resources)
         classes = program.display.strings(program.window_id, "WM_CLASS")
-        check(len(classes) == 2, f"WM_CLASS is {classes}")
-        check(fields.get("StartupWMClass") == classes[1],
-              f"the desktop entry's StartupWMClass is {fields.get('StartupWMClass')!r}, the "
-              f"window's class {classes[1]!r}")
-        print(f"ok: on X11 the window's class {classes[1]!r} is the desktop entry's "
-              "StartupWMClass")
-        write_ppm(picture, picture_path)
-        with open(picture_path + ".label1", "w") as file:
+        if check(len(classes) == 2, f"WM_CLASS is {classes}") and \
+                check(fields.get("StartupWMClass") == classes[1],
+                      f"the desktop entry's StartupWMClass is {fields.get('StartupWMClass')!r}, "
+                      f"the window's class {classes[1]!r}"):
+            print(f"ok: on X11 the window's class {classes[1]!r} is the desktop entry's "
+                  "StartupWMClass")
+        write_png(picture, picture_path)
+        with open(result_path, "w") as file:
             file.write(result)
+        print(f"X11 screenshot: {picture_path}")
         program.close(CLOSE_KEY)
     finally:
         program.stop()
-    return 0
+
+
+def read_x11_reference(program_path, scale):
+    """The X11 run's picture and Label1's text, made from this build of the program."""
+    picture_path, result_path = x11_paths(scale)
+    require(os.path.exists(picture_path) and os.path.exists(result_path),
+            f"no X11 picture {picture_path}: its test runs first, as a fixture")
+    require(os.path.getmtime(picture_path) >= os.path.getmtime(program_path),
+            f"the X11 picture {picture_path} is older than the program")
+    with open(result_path) as file:
+        return read_png(picture_path), file.read()
 
 
 PROTOCOL_MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(?:-> )?(\w+)@(\d+)\.(\w+)\((.*)\)$")
@@ -136,7 +157,7 @@ def picture_boxes(pixels, row_length, box):
         if bright:
             rows.append(y - y0)
             columns += (bright[0], bright[-1])
-    check(rows, f"nothing bright in {box}")
+    require(rows, f"nothing bright in {box}")
     return (min(columns), rows[0], max(columns), rows[-1])
 
 
@@ -160,7 +181,9 @@ def check_pictures(program, picture, resources, scale):
             source = read_ppm(tool(["convert", path, "-depth", "8", "ppm:-"]))
             if source[:2] == (control_width, control_height):
                 sources.append((path, source))
-        check(len(sources) == 1, f"no one picture file of {control_width}x{control_height}")
+        if not check(len(sources) == 1,
+                     f"no one picture file of {control_width}x{control_height}"):
+            continue
         path, (source_width, _, source_pixels) = sources[0]
         expected = [scale * edge for edge in
                     picture_boxes(source_pixels, source_width,
@@ -168,26 +191,26 @@ def check_pictures(program, picture, resources, scale):
         drawn = picture_boxes(pixels, width, (scale * x, scale * y, scale * control_width,
                                               scale * shown_height))
         # Smooth scaling moves an edge by up to one device pixel either way.
-        check(all(abs(a - b) <= scale for a, b in zip(drawn, expected)),
-              f"{os.path.basename(path)} is drawn over {drawn} of its control, "
-              f"not {expected} (device pixels)")
-        print(f"ok: {os.path.basename(path)} fills its {control_width}x{control_height} control "
-              f"at scale {scale}")
+        if check(all(abs(a - b) <= scale for a, b in zip(drawn, expected)),
+                 f"{os.path.basename(path)} is drawn over {drawn} of its control, "
+                 f"not {expected} (device pixels)"):
+            print(f"ok: {os.path.basename(path)} fills its {control_width}x{control_height} "
+                  f"control at scale {scale}")
 
 
-def compare_with_x11(picture, reference, output_dir, suffix):
-    check(picture[:2] == reference[:2],
-          f"the Wayland client area is {picture[:2]} pixels, on X11 {reference[:2]}")
+def compare_with_x11(picture, reference, wayland_path, x11_path):
+    if not check(picture[:2] == reference[:2],
+                 f"the Wayland client area is {picture[:2]} pixels, on X11 {reference[:2]}"):
+        return
     width, _, pixels = picture
     other = reference[2]
     differing = [i // 3 for i in range(0, len(pixels), 3) if pixels[i:i + 3] != other[i:i + 3]]
-    if differing:
-        xs = [i % width for i in differing]
-        ys = [i // width for i in differing]
-        raise Failure(f"{len(differing)} pixels differ from X11, within x {min(xs)}-{max(xs)}, "
-                      f"y {min(ys)}-{max(ys)}; see wayland-window{suffix}.png and "
-                      f"x11-window{suffix}.png in {output_dir}")
-    print(f"ok: the {width}x{picture[1]} client area is the X11 window's, pixel for pixel")
+    xs = [i % width for i in differing]
+    ys = [i // width for i in differing]
+    where = f", within x {min(xs)}-{max(xs)}, y {min(ys)}-{max(ys)}" if differing else ""
+    if check(not differing, f"{len(differing)} pixels differ from X11{where}; see "
+             f"{wayland_path} and {x11_path}"):
+        print(f"ok: the {width}x{picture[1]} client area is the X11 window's, pixel for pixel")
 
 
 def message_windows(display, program):
@@ -208,25 +231,26 @@ def check_empty_second_name(display, program, app_id, log_path):
     program.enter_name(program.text2, "", KEYS)
     program.click(program.calculate)
     views = wait_until("a message window", lambda: message_windows(display, program))
-    check(len(views) == 1, f"{len(views)} message windows")
     view = views[0]
-    check((view["name"], view["app_id"]) == (WINDOW_TITLE, app_id),
-          f"the message window is {view['name']!r}, app_id {view['app_id']!r}")
+    right = [check(len(views) == 1, f"{len(views)} message windows"),
+             check((view["name"], view["app_id"]) == (WINDOW_TITLE, app_id),
+                   f"the message window is {view['name']!r}, app_id {view['app_id']!r}")]
     wait_until("the message window to have the keyboard",
                lambda: any(v["focused"] for v in message_windows(display, program)))
-    check(told_compositor(log_path)["children"] == 1,
-          "the message window is not made a child of the main window")
+    right.append(check(told_compositor(log_path)["children"] == 1,
+                       "the message window is not made a child of the main window"))
     application = program.window.getApplication()
     dialogs = wait_until("the message in the accessibility tree", lambda: [
         window for window in application
         if window is not None and window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)])
     texts = [child.name for child in pyatspi.findAllDescendants(
         dialogs[0], lambda node: node.getRole() == pyatspi.ROLE_LABEL) if child.name]
-    check(texts, "the message says nothing")
-    check(fresh_name(program.label1) == shown,
-          f"Label1 changed from {shown!r} to {fresh_name(program.label1)!r}")
-    print(f"ok: an empty second name brings up {texts[0]!r} in a child window; Label1 keeps "
-          f"{shown!r}")
+    right += [check(texts, "the message says nothing"),
+              check(fresh_name(program.label1) == shown,
+                    f"Label1 changed from {shown!r} to {fresh_name(program.label1)!r}")]
+    if all(right):
+        print(f"ok: an empty second name brings up {texts[0]!r} in a child window; Label1 "
+              f"keeps {shown!r}")
     program.key("Return")
     wait_until("the message window to close", lambda: not message_windows(display, program))
     wait_until("the main window to be active again",
@@ -257,109 +281,83 @@ def check_long_paste(display, program):
           "100")
 
 
-def stop_session(session):
-    """Ends a session started through run-session; on TERM it stops all it started."""
-    if session.poll() is None:
-        session.terminate()
-        session.wait()
+def check_window(display, program, app_id, log_path, scale):
+    """What the compositor learns of the window, and what the program told it."""
+    view = display.view(program.window_id)
+    if all([check((view["name"], view["app_id"], view["shell"]) ==
+                  (WINDOW_TITLE, app_id, "xdg_shell"),
+                  f"the window is {view['name']!r}, app_id {view['app_id']!r}, shell "
+                  f"{view['shell']!r}"),
+            check(view["pid"] == program.process.pid, "the window is not the program's")]):
+        print(f"ok: a native window {WINDOW_TITLE!r}, app_id {app_id!r}, the desktop file's")
+    client = display.client_rect(program.window_id)
+    check(client[2:] == CLIENT_SIZE, f"the client area is {client[2:]}, not {CLIENT_SIZE}")
+
+    told = told_compositor(log_path)
+    check((told["title"], told["app_id"]) == (WINDOW_TITLE, app_id),
+          f"the program named its window {told['title']!r}, {told['app_id']!r}")
+    device_size = (scale * CLIENT_SIZE[0], scale * CLIENT_SIZE[1])
+    # 2 is server_side in xdg-decoration: sway draws the title bar and frame.
+    if all([check(told["decoration"] == 2,
+                  f"decoration mode {told['decoration']}, not the compositor's"),
+            check(told["attached"] and all(attached == (scale, device_size)
+                                           for attached in told["attached"]),
+                  f"buffers attached as (scale, size): {sorted(set(told['attached']))}, not "
+                  f"{(scale, device_size)}")]):
+        print(f"ok: server-side decorations, buffer scale {scale}, "
+              f"{device_size[0]}x{device_size[1]} buffers")
+    return device_size
 
 
-def main(program_path, run_session, resources, output_dir, scale):
+def main(program_path, resources, scale):
     started = time.monotonic()
     display = current_display()
-    check(isinstance(display, Wayland), "not in a Wayland session")
+    require(isinstance(display, Wayland), "not in a Wayland session")
     scales = [output["scale"] for output in display.outputs()]
-    check(scales == [scale], f"the outputs' scales are {scales}, not [{scale}]")
+    require(scales == [scale], f"the outputs' scales are {scales}, not [{scale}]")
+    reference, x11_result = read_x11_reference(program_path, scale)
     desktop_file, _ = desktop_entry(resources)
     app_id = os.path.basename(desktop_file)[:-len(".desktop")]
-    suffix = "" if scale == 1 else f"-{scale}x"
-    os.makedirs(output_dir, exist_ok=True)
 
     with tempfile.TemporaryDirectory(prefix="love-wayland.") as scratch:
-        # The X11 window meanwhile, in a session of its own.
-        reference_path = os.path.join(scratch, "x11.ppm")
-        reference_run = subprocess.Popen(
-            [run_session, "--backend", "x11", "--wm", "--a11y", "--", sys.executable,
-             os.path.abspath(__file__), "--x11-reference", program_path, resources,
-             reference_path],
-            env=dict(os.environ, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale),
-                     RUN_SESSION_SCALE=str(scale)),
-            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-
         log_path = os.path.join(scratch, "client.log")
         with open(log_path, "w") as log:
             program = RunningProgram([program_path], stderr=log,
                                      env=dict(os.environ, WAYLAND_DEBUG="client"))
         try:
-            view = display.view(program.window_id)
-            check((view["name"], view["app_id"], view["shell"]) ==
-                  (WINDOW_TITLE, app_id, "xdg_shell"),
-                  f"the window is {view['name']!r}, app_id {view['app_id']!r}, shell "
-                  f"{view['shell']!r}")
-            check(view["pid"] == program.process.pid, "the window is not the program's")
-            print(f"ok: a native window {WINDOW_TITLE!r}, app_id {app_id!r}, the desktop file's")
-            client = display.client_rect(program.window_id)
-            check(client[2:] == CLIENT_SIZE, f"the client area is {client[2:]}, "
-                  f"not {CLIENT_SIZE}")
-
             picture, result = program.show_still_result(FIRST_NAME, SECOND_NAME)
-            write_png(picture, os.path.join(output_dir, f"wayland-window{suffix}.png"))
-            print(f"Wayland screenshot: {os.path.join(output_dir, f'wayland-window{suffix}.png')}")
+            picture_path = output_path(f"wayland-window{scale_suffix(scale)}.png")
+            write_png(picture, picture_path)
+            print(f"Wayland screenshot: {picture_path}")
 
-            told = told_compositor(log_path)
-            check((told["title"], told["app_id"]) == (WINDOW_TITLE, app_id),
-                  f"the program named its window {told['title']!r}, {told['app_id']!r}")
-            # 2 is server_side in xdg-decoration: sway draws the title bar and frame.
-            check(told["decoration"] == 2, f"decoration mode {told['decoration']}, not the "
-                  "compositor's")
-            device_size = (scale * CLIENT_SIZE[0], scale * CLIENT_SIZE[1])
-            check(told["attached"] and all(attached == (scale, device_size)
-                                           for attached in told["attached"]),
-                  f"buffers attached as (scale, size): {sorted(set(told['attached']))}, not "
-                  f"{(scale, device_size)}")
-            print(f"ok: server-side decorations, buffer scale {scale}, "
-                  f"{device_size[0]}x{device_size[1]} buffers")
+            device_size = check_window(display, program, app_id, log_path, scale)
+            if check(picture[:2] == device_size,
+                     f"the compositor's picture is {picture[:2]}, not {device_size}"):
+                check_pictures(program, picture, resources, scale)
 
-            check(picture[:2] == device_size,
-                  f"the compositor's picture is {picture[:2]}, not {device_size}")
-            check_pictures(program, picture, resources, scale)
-
-            try:
-                output, _ = reference_run.communicate(timeout=120)
-            except subprocess.TimeoutExpired:
-                stop_session(reference_run)
-                output, _ = reference_run.communicate()
-            print(output, end="")
-            check(reference_run.returncode == 0,
-                  f"the X11 run failed with status {reference_run.returncode}")
-            with open(reference_path, "rb") as file:
-                reference = read_ppm(file.read())
-            with open(reference_path + ".label1") as file:
-                x11_result = file.read()
-            write_png(reference, os.path.join(output_dir, f"x11-window{suffix}.png"))
             check(result == x11_result, f"Label1 shows {result!r}, on X11 {x11_result!r}")
-            compare_with_x11(picture, reference, output_dir, suffix)
+            compare_with_x11(picture, reference, picture_path, x11_paths(scale)[0])
 
             check_empty_second_name(display, program, app_id, log_path)
             check_long_paste(display, program)
 
-            program.close(CLOSE_REQUEST)
-            check(not display.windows(WINDOW_TITLE), "a window stayed after the program ended")
-            print("ok: the close request ends the program with status 0")
+            if all([program.close(CLOSE_REQUEST),
+                    check(not display.windows(WINDOW_TITLE),
+                          "a window stayed after the program ended")]):
+                print("ok: the close request ends the program with status 0")
         finally:
             program.stop()
-            stop_session(reference_run)
             # What the program said besides the protocol, such as a sanitizer's report.
             with open(log_path) as log:
                 said = [line for line in log if not line.startswith("[")]
             sys.stderr.writelines(said)
     print(f"Wayland run at scale {scale}: {time.monotonic() - started:.1f}s")
-    return 0
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "--x11-reference":
-        run(lambda: x11_reference(*sys.argv[2:5]))
+        program_path, resources, scale = sys.argv[2:5]
+        run(lambda: x11_reference(program_path, resources, int(scale)))
     else:
-        program_path, run_session, resources, output_dir, scale = sys.argv[1:6]
-        run(lambda: main(program_path, run_session, resources, output_dir, int(scale)))
+        program_path, resources, scale = sys.argv[1:4]
+        run(lambda: main(program_path, resources, int(scale)))

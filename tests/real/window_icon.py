@@ -2,13 +2,13 @@
 """Starts the program on the session's display and reads the icon its window hands the window
 manager: the 16-colour images of the .ico, not the two-colour one.
 
-usage: run-session --wm --a11y -- check_window_icon.py PROGRAM
+    run-session --wm --a11y -- window_icon.py PROGRAM
 """
 
 import sys
 
-from checks import check, report
-from desktop import CLOSE_REQUEST, RunningProgram, run
+from checks import check, run
+from desktop import CLOSE_REQUEST, RunningProgram
 
 NAVY = 0xFF000080
 
@@ -38,7 +38,6 @@ def main():
         program.close(CLOSE_REQUEST)
     finally:
         program.stop()
-    return report()
 
 
 if __name__ == "__main__":
