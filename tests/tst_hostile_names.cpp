@@ -51,11 +51,6 @@ namespace {
 
 const QString before = u"earlier"_s;
 
-QString repeated(const QString &unit, int count)
-{
-    return unit.repeated(count);
-}
-
 // At most seven significant digits, no grouping, a finite value.
 bool isMeasureText(const QString &text)
 {
@@ -157,12 +152,12 @@ void TestHostileNames::pastedNames_data()
     QTest::newRow("NUL") << QStringView(u"Ro\0meo", 6).toString() << romeo << Outcome::Measure
                          << any;
     QTest::newRow("unpaired surrogates") << loneSurrogates << romeo << Outcome::Measure << any;
-    QTest::newRow("far wider") << repeated(u"W"_s, 3000) << u"i"_s << Outcome::Measure
+    QTest::newRow("far wider") << u"W"_s.repeated(3000) << u"i"_s << Outcome::Measure
                                << u"300000"_s;
-    QTest::newRow("far narrower") << u"i"_s << repeated(u"W"_s, 3000) << Outcome::Measure
+    QTest::newRow("far narrower") << u"i"_s << u"W"_s.repeated(3000) << Outcome::Measure
                                   << u"0.03333334"_s;
     QTest::newRow("a million characters")
-        << repeated(u"Romeo "_s, 200'000) << romeo << Outcome::Measure << u"2.4e+07"_s;
+        << u"Romeo "_s.repeated(200'000) << romeo << Outcome::Measure << u"2.4e+07"_s;
 
     // A text box draws these as spaces, so each counts as one character more, in either name:
     // "Anna", the mark and "Smith" against "Ann". A CR LF is drawn as two spaces.

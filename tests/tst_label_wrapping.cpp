@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "drawn_alone.h"
 #include "label_control.h"
 #include "palettes.h"
 #include "test_window.h"
@@ -6,7 +7,6 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <memory>
@@ -27,8 +27,6 @@ private Q_SLOTS:
     void describedCaptionsAsQtDrawsThem();
 
 private:
-    QImage drawnAlone(const QSize &size, const QFont &font, const QString &text, int flags) const;
-
     QColor m_background;
     QColor m_ink;
     qreal m_scale = 1;
@@ -40,19 +38,6 @@ void TestLabelWrapping::initTestCase()
     m_background = QApplication::palette().color(QPalette::ButtonText);
     m_ink = QApplication::palette().color(QPalette::HighlightedText);
     m_scale = QGuiApplication::primaryScreen()->devicePixelRatio();
-}
-
-QImage TestLabelWrapping::drawnAlone(const QSize &size, const QFont &font, const QString &text,
-                                     int flags) const
-{
-    QImage image((QSizeF(size) * m_scale).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(m_scale);
-    image.fill(m_background);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(m_ink);
-    painter.drawText(QRect(QPoint(0, 0), size), flags, text);
-    return image;
 }
 
 void TestLabelWrapping::breaksAtSpacesOnly_data()
@@ -109,7 +94,7 @@ void TestLabelWrapping::breaksAtSpacesOnly()
     QCOMPARE(label->font(), font);
     const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage want =
-        drawnAlone(geometry.size(), font, expected.join(u'\n'), Qt::AlignLeft | Qt::AlignTop);
+        drawnAlone(expected.join(u'\n'), geometry.size(), font, m_background, m_ink, m_scale);
     QVERIFY2(drawn == want, qPrintable(u"'%1' is not drawn as the lines '%2'"_s.arg(
                                 caption, expected.join(u"' '"_s))));
 }
@@ -127,8 +112,9 @@ void TestLabelWrapping::describedCaptionsAsQtDrawsThem()
         auto *label = form->control<LabelControl>(QStringView(record.name).toString());
         QVERIFY(label);
         const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage want = drawnAlone(label->size(), label->font(), label->text(),
-                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        const QImage want =
+            drawnAlone(label->text(), label->size(), label->font(), m_background, m_ink, m_scale,
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         QVERIFY2(drawn == want, qPrintable(label->objectName()));
         ++compared;
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "drawn_alone.h"
 #include "love_action.h"
 #include "palettes.h"
 #include "test_window.h"
@@ -9,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -118,7 +118,6 @@ private:
     QLabel *label() const { return m_form->control<QLabel>(u"Label1"_s); }
     void show(float measure);
     QImage around(const QRect &area) const;
-    QImage drawnAlone(const QSize &size, const QString &text) const;
     void saveForLooking(const QImage &image, const QString &name) const;
 
     std::unique_ptr<Form> m_form;
@@ -167,19 +166,6 @@ QImage TestResultLabel::around(const QRect &area) const
     return m_form->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The text drawn by Qt alone, in Label1's font and colours, at the display's scale.
-QImage TestResultLabel::drawnAlone(const QSize &size, const QString &text) const
-{
-    QImage image((QSizeF(size) * m_scale).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(m_scale);
-    image.fill(m_background);
-    QPainter painter(&image);
-    painter.setFont(m_font);
-    painter.setPen(m_ink);
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, text);
-    return image;
-}
-
 void TestResultLabel::saveForLooking(const QImage &image, const QString &name) const
 {
     const QString folder = outputDirectory();
@@ -226,7 +212,8 @@ void TestResultLabel::measureReadsRight()
     // otherwise as many of the droppable digits as fit so, followed by an ellipsis. A separator
     // with no digit after it goes too.
     const auto fits = [&](const QString &text) {
-        const QImage alone = drawnAlone(m_geometry.size() + QSize(80, 0), text);
+        const QImage alone = drawnAlone(text, m_geometry.size() + QSize(80, 0), m_font,
+                                        m_background, m_ink, m_scale);
         for (int y = 0; y < alone.height(); ++y)
             for (int x = alone.width() - 1; x >= 0; --x)
                 if (alone.pixelColor(x, y) != m_background && x >= m_geometry.width() * m_scale)
@@ -274,7 +261,8 @@ void TestResultLabel::measureReadsRight()
                             .arg(inkRows)));
 
     // Pixel for pixel what Qt draws for the expected text alone.
-    const QImage expected = drawnAlone(m_geometry.size(), visible);
+    const QImage expected =
+        drawnAlone(visible, m_geometry.size(), m_font, m_background, m_ink, m_scale);
     const QImage drawn = shot.copy(inside);
     if (drawn != expected) {
         const QString name = QString::fromLatin1(QTest::currentDataTag())

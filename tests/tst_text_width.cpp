@@ -46,15 +46,6 @@ namespace {
 // The length textWidthInPixels cuts at; the cases below are built around it.
 constexpr qsizetype pieceLength = textWidthPieceLength;
 
-QString repeated(const QString &unit, qsizetype count)
-{
-    QString text;
-    text.reserve(unit.size() * count);
-    for (qsizetype i = 0; i < count; ++i)
-        text.append(unit);
-    return text;
-}
-
 // The last grapheme boundary at or before `position`, from the whole text.
 qsizetype lastBoundary(const QString &text, qsizetype position)
 {
@@ -92,7 +83,7 @@ void TestTextWidth::tenMillionCharacters()
     QFETCH(QString, unit);
     QCOMPARE(pieceLength % unit.size(), 0);
     const qsizetype count = (10'000'000 + unit.size() - 1) / unit.size();
-    const QString text = repeated(unit, count);
+    const QString text = unit.repeated(count);
     QVERIFY(text.size() >= 10'000'000);
 
     const double expected = double(count) * advance(unit);
@@ -125,7 +116,7 @@ void TestTextWidth::aroundPieceLength()
 {
     QFETCH(QString, unit);
     QFETCH(qsizetype, length);
-    const QString text = repeated(unit, length / unit.size() + 1).left(length);
+    const QString text = unit.repeated(length / unit.size() + 1).left(length);
     QCOMPARE(textWidthInPixels(m_font, text), advance(text));
 }
 
@@ -156,7 +147,7 @@ void TestTextWidth::clusterAcrossCut()
 {
     QFETCH(QString, cluster);
     QFETCH(qsizetype, repeats);
-    const QString clusters = repeated(cluster, repeats);
+    const QString clusters = cluster.repeated(repeats);
     const QString tail(100, u'a');
     bool cutWouldShow = false;
     for (qsizetype before = pieceLength - clusters.size() + 1; before < pieceLength; ++before) {
