@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "described_window.h"
 #include "drawn_alone.h"
 #include "label_control.h"
 #include "palettes.h"
 #include "test_window.h"
-#include "window_description.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -106,16 +106,17 @@ void TestLabelWrapping::describedCaptionsAsQtDrawsThem()
     const auto form = showForm1();
     QVERIFY(form);
     int compared = 0;
-    for (const ControlRecord &record : windowDescription()) {
-        if (record.kind != ControlKind::Label || record.caption.empty())
+    for (const DescribedControl &described : Described::window()) {
+        if (described.kind != ControlKind::Label || !*described.caption)
             continue;
-        auto *label = form->control<LabelControl>(QStringView(record.name).toString());
+        auto *label = form->control<LabelControl>(described.nameText());
         QVERIFY(label);
+        QCOMPARE(label->text(), described.captionText());
         const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage want =
-            drawnAlone(label->text(), label->size(), label->font(), m_background, m_ink, m_scale,
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-        QVERIFY2(drawn == want, qPrintable(label->objectName()));
+            drawnAlone(described.captionText(), label->size(), label->font(), m_background, m_ink,
+                       m_scale, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        QVERIFY2(drawn == want, described.name);
         ++compared;
     }
     QCOMPARE(compared, 4);

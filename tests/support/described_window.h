@@ -8,8 +8,10 @@
 #include <span>
 
 // The window as the user is promised it, written here once as the tests' own literals. The
-// tests compare what the program builds with these; they never read the program's own window
-// description back, which would only restate it.
+// tests compare what the program builds with these, never with the program's own window
+// description, which would only restate it. One test reads that description:
+// tst_window_description, which compares each of its records with these. A test that builds
+// its own window hands the description to the builder as the program does, unread.
 struct DescribedControl
 {
     const char *name;
