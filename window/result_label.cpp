@@ -8,7 +8,6 @@ void ResultLabel::setCaption(const QString &caption, const QStringList &shorterF
 {
     m_shortenedCaption = caption;
     m_shorterForms = shorterForms;
-    m_drawnFor = {};
     LabelControl::setCaption(caption);
 }
 
@@ -42,16 +41,6 @@ bool ResultLabel::inkFits(const QString &line) const
 }
 
 QString ResultLabel::drawnText() const
-{
-    const DrawnFor now{text(), contentsRect().size(), devicePixelRatioF(), font()};
-    if (now == m_drawnFor)
-        return m_drawn;
-    m_drawnFor = now;
-    m_drawn = chooseDrawnText();
-    return m_drawn;
-}
-
-QString ResultLabel::chooseDrawnText() const
 {
     const QString caption = text();
     if (caption == m_shortenedCaption && !m_shorterForms.isEmpty() && !inkFits(caption)) {

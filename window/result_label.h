@@ -23,21 +23,8 @@ protected:
     QString drawnText() const override;
 
 private:
-    QString chooseDrawnText() const;
     bool inkFits(const QString &line) const;
 
     QString m_shortenedCaption; // the caption that m_shorterForms were given for
     QStringList m_shorterForms;
-
-    // What was drawn last, and for what: the choice costs a few trial drawings.
-    struct DrawnFor
-    {
-        QString caption;
-        QSize size;
-        qreal scale = 0;
-        QFont font;
-        bool operator==(const DrawnFor &) const = default;
-    };
-    mutable DrawnFor m_drawnFor;
-    mutable QString m_drawn;
 };
