@@ -2,9 +2,9 @@
 #include "love_action.h"
 
 #include "form.h"
-#include "label_control.h"
 #include "love_measure.h"
 #include "measure_text.h"
+#include "result_label.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -44,7 +44,7 @@ void calculateLoveMeasure(Form &form, const TextWidthFunction &textWidth)
 {
     const auto *firstName = form.control<QLineEdit>(QStringLiteral("Text1"));
     const auto *secondName = form.control<QLineEdit>(QStringLiteral("Text2"));
-    auto *result = form.control<LabelControl>(QStringLiteral("Label1"));
+    auto *result = form.control<ResultLabel>(QStringLiteral("Label1"));
     if (!firstName || !secondName || !result)
         return;
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "measure_text.h"
+#include "measure_texts.h"
 
 #include <QLocale>
 #include <QTest>
@@ -26,29 +27,16 @@ void TestMeasureText::split_data()
     QTest::addColumn<QString>("droppable");
     QTest::addColumn<QString>("tail");
 
-    QTest::newRow("whole number") << u"en_US"_s << u"100"_s << u""_s << u""_s;
-    QTest::newRow("zero") << u"en_US"_s << u"0"_s << u""_s << u""_s;
-    QTest::newRow("seven integer digits") << u"en_US"_s << u"1234567"_s << u""_s << u""_s;
-    QTest::newRow("typical") << u"en_US"_s << u"131."_s << u"3961"_s << u""_s;
-    QTest::newRow("below 1") << u"en_US"_s << u"0.009"_s << u"354413"_s << u""_s;
-    QTest::newRow("below 1, first digit right after the separator")
-        << u"en_US"_s << u"0.5"_s << u"123"_s << u""_s;
-    QTest::newRow("exponent without fraction") << u"en_US"_s << u"1"_s << u""_s << u"E+07"_s;
-    QTest::newRow("large exponent") << u"en_US"_s << u"1."_s << u"069014"_s << u"E+07"_s;
-    QTest::newRow("small exponent") << u"en_US"_s << u"9."_s << u"354413"_s << u"E-05"_s;
-    QTest::newRow("German comma") << u"de_DE"_s << u"0,009"_s << u"354413"_s << u""_s;
-    QTest::newRow("French exponent") << u"fr_FR"_s << u"1,"_s << u"069014"_s << u"E+07"_s;
-    QTest::newRow("C small e") << u"C"_s << u"1."_s << u"069014"_s << u"e+07"_s;
-    // A point is no separator in German: the number has no fraction to shorten.
+    // The measures the result label tests show, in every locale.
+    using namespace MeasureTexts;
+    for (const Measure &measure : measures)
+        for (const Spelling &spelling : spellings)
+            QTest::addRow("%s, %s", measure.name, spelling.locale)
+                << QString::fromLatin1(spelling.locale) << spelt(measure.kept, spelling)
+                << spelt(measure.droppable, spelling) << spelt(measure.tail, spelling);
+    // Texts no measure is formatted to. A point is no separator in German: the number has no
+    // fraction to shorten.
     QTest::newRow("another locale's separator") << u"de_DE"_s << u"131"_s << u""_s << u".3961"_s;
-    QTest::newRow("Arabic below 1") << u"ar_EG"_s << u"\u0660\u066B\u0660\u0660\u0669"_s
-                                    << u"\u0663\u0665\u0664\u0664\u0661\u0663"_s << u""_s;
-    QTest::newRow("Arabic exponent")
-        << u"ar_EG"_s << u"\u0661\u066B"_s << u"\u0660\u0666\u0669\u0660\u0661\u0664"_s
-        << u"\u0627\u0633\u061C+\u0660\u0667"_s;
-    QTest::newRow("Persian exponent")
-        << u"fa_IR"_s << u"\u06F9\u066B"_s << u"\u06F3\u06F5\u06F4\u06F4\u06F1\u06F3"_s
-        << u"\u00D7\u06F1\u06F0^\u200E\u2212\u06F0\u06F5"_s;
     // Digits outside the Basic Multilingual Plane are whole code points.
     QTest::newRow("digits in surrogate pairs")
         << u"en_US"_s << u"\U0001D7CF."_s << u"\U0001D7D0\U0001D7D1"_s << u"E+07"_s;

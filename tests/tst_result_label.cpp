@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "drawn_alone.h"
 #include "love_action.h"
+#include "measure_texts.h"
 #include "palettes.h"
 #include "test_window.h"
 
@@ -22,75 +23,10 @@ using namespace Qt::StringLiterals;
 // may lose only trailing mantissa digits, which an ellipsis stands for; the integer digits, the
 // first significant digit and the whole exponent always show, on one line.
 //
-// The expected texts are spelt here from each locale's digits and symbols, not asked of the
-// program, and the expected picture is Qt drawing that text alone in Label1's font.
+// The expected texts are the tests' own measure texts (measure_texts.h), and the expected
+// picture is Qt drawing that text alone in Label1's font.
 
 namespace {
-
-// How a locale spells a number in the general format.
-struct Spelling
-{
-    const char *locale;
-    char16_t zeroDigit;
-    QString decimalSeparator;
-    QString exponentMark; // before the exponent's sign
-    QString plusSign;
-    QString minusSign;
-};
-
-const Spelling spellings[] = {
-    {"en_US", u'0', u"."_s, u"E"_s, u"+"_s, u"-"_s},
-    {"de_DE", u'0', u","_s, u"E"_s, u"+"_s, u"-"_s},
-    {"fr_FR", u'0', u","_s, u"E"_s, u"+"_s, u"-"_s},
-    // Arabic-Indic digits, the Arabic decimal separator, and an Arabic letter mark before signs.
-    {"ar_EG", u'\u0660', u"\u066B"_s, u"\u0627\u0633"_s, u"\u061C+"_s, u"\u061C-"_s},
-    // Extended Arabic-Indic digits; "×۱۰^" marks the exponent, a left-to-right mark its sign.
-    {"fa_IR", u'\u06F0', u"\u066B"_s, u"\u00D7\u06F1\u06F0^"_s, u"\u200E+"_s, u"\u200E\u2212"_s},
-    {"C", u'0', u"."_s, u"e"_s, u"+"_s, u"-"_s},
-};
-
-// A measure, and its text in ASCII cut into the part that must always show (integer digits up
-// to the first significant digit), the digits that may go, and the exponent.
-struct Measure
-{
-    const char *name;
-    float value;
-    const char *kept;
-    const char *droppable;
-    const char *exponent;
-};
-
-const Measure measures[] = {
-    {"typical", 131.3961f, "131.", "3961", ""},
-    {"two thirds", 66.66666f, "66.", "66666", ""},
-    {"seven digits", 1234567.f, "1234567", "", ""},
-    {"below 1", 0.009354413f, "0.009", "354413", ""},
-    {"longest without exponent", 0.0001234568f, "0.0001", "234568", ""},
-    {"large exponent", 1.069014e7f, "1.", "069014", "E+07"},
-    {"small exponent", 9.354413e-5f, "9.", "354413", "E-05"},
-    {"largest", 3.402823e38f, "3.", "402823", "E+38"},
-    {"smallest", 1.401298e-45f, "1.", "401298", "E-45"},
-};
-
-QString spelt(const char *ascii, const Spelling &spelling)
-{
-    QString text;
-    for (const char *c = ascii; *c; ++c) {
-        if (*c >= '0' && *c <= '9')
-            text += QChar(char16_t(spelling.zeroDigit + (*c - '0')));
-        else if (*c == '.')
-            text += spelling.decimalSeparator;
-        else if (*c == 'E')
-            text += spelling.exponentMark;
-        else if (*c == '+')
-            text += spelling.plusSign;
-        else if (*c == '-')
-            text += spelling.minusSign;
-        else
-            text += QLatin1Char(*c);
-    }
-    return text;
-}
 
 QString outputDirectory()
 {
@@ -181,12 +117,13 @@ void TestResultLabel::measureReadsRight_data()
     QTest::addColumn<QString>("droppable");
     QTest::addColumn<QString>("exponent");
 
+    using namespace MeasureTexts;
     for (const Measure &measure : measures)
         for (const Spelling &spelling : spellings)
             QTest::addRow("%s, %s", measure.name, spelling.locale)
                 << measure.value << QString::fromLatin1(spelling.locale)
                 << spelt(measure.kept, spelling) << spelt(measure.droppable, spelling)
-                << spelt(measure.exponent, spelling);
+                << spelt(measure.tail, spelling);
 }
 
 void TestResultLabel::measureReadsRight()

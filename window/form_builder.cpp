@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "label_control.h"
 #include "picture_control.h"
+#include "result_label.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,9 @@ QWidget *createControl(const ControlRecord &record, Form *form)
         return button;
     }
     case ControlKind::Label:
+        // The love measure's label fits the measure to itself.
+        if (record.name == u"Label1")
+            return new ResultLabel(caption, record.background, record.textColour, form);
         return new LabelControl(caption, record.background, record.textColour, form);
     case ControlKind::Picture: {
         auto *picture = new PictureControl(toQString(record.picture), form);

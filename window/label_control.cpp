@@ -6,7 +6,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QStyle>
 
@@ -107,12 +106,9 @@ LabelColours LabelControl::colours() const
     return readableLabelColours(background, text);
 }
 
-void LabelControl::setCaption(const QString &caption, const QStringList &shorterForms)
+void LabelControl::setCaption(const QString &caption)
 {
     const bool sameText = caption == text();
-    m_shortenedCaption = caption;
-    m_shorterForms = shorterForms;
-    m_drawnFor = {};
     // A new text is announced by QLabel itself; the same text again it passes over in silence.
     setText(caption);
     if (sameText) {
@@ -122,56 +118,9 @@ void LabelControl::setCaption(const QString &caption, const QStringList &shorter
     }
 }
 
-// Whether the line, drawn as the label draws it at the display's resolution, leaves no ink
-// past the label's right edge. Drawn rather than measured: glyphs land on whole device pixels,
-// so a glyph whose outline reaches a fraction past the edge may still show whole.
-bool LabelControl::inkFits(const QString &line) const
-{
-    const qreal scale = devicePixelRatioF();
-    const QRect area = contentsRect();
-    // Room past the edge for what would be cut off there. Drawn in the window's own pixel format,
-    // the trials share the glyphs Qt has already rendered for it instead of caching their own.
-    const QSize canvasSize(area.width() + 4 * fontMetrics().height(), area.height());
-    QImage canvas((QSizeF(canvasSize) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    canvas.setDevicePixelRatio(scale);
-    canvas.fill(0);
-    QPainter painter(&canvas);
-    painter.setLayoutDirection(layoutDirection());
-    painter.setFont(font());
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(QPoint(0, 0), canvasSize), int(alignment()), line);
-    painter.end();
-    const int firstOutside = qCeil(area.width() * scale);
-    for (int y = 0; y < canvas.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-        for (int x = firstOutside; x < canvas.width(); ++x)
-            if (row[x])
-                return false;
-    }
-    return true;
-}
-
 QString LabelControl::drawnText() const
 {
-    const QString caption = text();
-    const DrawnFor now{caption, contentsRect().size(), devicePixelRatioF(), font()};
-    if (now == m_drawnFor)
-        return m_drawn;
-    m_drawnFor = now;
-    m_drawn = chooseDrawnText();
-    return m_drawn;
-}
-
-QString LabelControl::chooseDrawnText() const
-{
-    const QString caption = text();
-    if (caption == m_shortenedCaption && !m_shorterForms.isEmpty() && !inkFits(caption)) {
-        for (const QString &form : m_shorterForms)
-            if (inkFits(form))
-                return form;
-        return m_shorterForms.constLast();
-    }
-    return breakAtSpaces(caption, QFontMetricsF(font(), this), contentsRect().width());
+    return breakAtSpaces(text(), QFontMetricsF(font(), this), contentsRect().width());
 }
 
 void LabelControl::paintEvent(QPaintEvent *)
