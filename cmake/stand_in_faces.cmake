@@ -7,6 +7,7 @@
 #   LOVE_STAND_IN_<i>_PATH     its file here, and _LICENCE its licence: empty where not found
 #   LOVE_STAND_IN_PACKAGES     the packages that hold them, each once
 #   LOVE_STAND_INS_FOUND       whether every face was found with its licence
+#   LOVE_STAND_IN_KEYS         the faces as packages of the feature summary (cmake/features.cmake)
 #   LOVE_BUILT_IN_STAND_INS    the faces whose copies are built into the program
 #   LOVE_BUILT_IN_LICENCES     of those, the first of each package, whose licence is carried
 #
@@ -22,9 +23,23 @@ include_guard(GLOBAL)
 option(LOVE_BUILT_IN_FONTS "Build copies of the stand-in faces into the program" ON)
 
 find_program(LOVE_FC_LIST fc-list)
-if(NOT LOVE_FC_LIST)
-    message(STATUS "fc-list not found (Debian's fontconfig): no font file can be looked up")
+find_program(LOVE_FC_MATCH fc-match)
+love_report_package(fontconfig "${LOVE_FC_LIST}" RECOMMENDED
+    "fc-list, through which the build finds the faces it needs")
+
+# The face fontconfig gives for Qt's default font, which draws every caption that names no face:
+# with none at all, the window draws empty boxes. Asked anew at each configure.
+set(window_face)
+if(LOVE_FC_MATCH)
+    execute_process(COMMAND ${LOVE_FC_MATCH} --format "%{file}" "Sans Serif"
+        OUTPUT_VARIABLE window_face ERROR_QUIET)
 endif()
+if(NOT EXISTS "${window_face}")
+    set(window_face)
+endif()
+love_report_package(SansSerif "${window_face}" RECOMMENDED "no face at all for Qt's default \
+font (Sans Serif): the program would draw every caption as empty boxes (Debian package \
+fonts-dejavu-core gives one)")
 
 #   love_find_face(VARIABLE family style [file name])
 #
@@ -108,6 +123,7 @@ set(LOVE_STAND_IN_PACKAGES)
 set(LOVE_STAND_INS_FOUND ON)
 set(hidden_families)
 set(LOVE_STAND_IN_ROWS)
+set(LOVE_STAND_IN_KEYS)
 set(index 0)
 foreach(row IN LISTS rows)
     if(row MATCHES "^#" OR row STREQUAL "")
@@ -142,26 +158,22 @@ foreach(row IN LISTS rows)
         love_find_face_licence(LOVE_STAND_IN_LICENCE_${key} "${${at}_PATH}" "${${at}_PACKAGE}")
         set(${at}_LICENCE "${LOVE_STAND_IN_LICENCE_${key}}")
     endif()
-    if(NOT ${at}_PATH OR NOT ${at}_LICENCE)
+    # Each face is a package of the summary, named by its file, and its built-in copy a part.
+    get_filename_component(face_key "${${at}_FILE}" NAME_WE)
+    list(APPEND LOVE_STAND_IN_KEYS ${face_key})
+    if(${at}_WEIGHT EQUAL 700)
+        set(described "${${at}_FACE} bold")
+    else()
+        set(described "${${at}_FACE}")
+    endif()
+    set(face "${${at}_FAMILY} ${${at}_STYLE}")
+    love_report_package(${face_key} "${${at}_LICENCE}" RECOMMENDED
+        "the face ${face} with its licence, Debian package ${${at}_PACKAGE}")
+    string(MAKE_C_IDENTIFIER "built_in_${face_key}" feature)
+    love_add_feature(${feature} "a copy of ${face} built in, drawn for ${described} where the \
+desktop lacks it" NEEDS ${face_key} IF LOVE_BUILT_IN_FONTS)
+    if(NOT ${face_key}_FOUND)
         set(LOVE_STAND_INS_FOUND OFF)
-        if(${at}_WEIGHT EQUAL 700)
-            set(described "${${at}_FACE} bold")
-        else()
-            set(described "${${at}_FACE}")
-        endif()
-        if(NOT ${at}_PATH)
-            set(what "not found")
-        else()
-            set(what "found without its licence")
-        endif()
-        set(line "Stand-in face ${${at}_FAMILY} ${${at}_STYLE} ${what} (Debian package \
-${${at}_PACKAGE})")
-        if(LOVE_REQUIRE_ALL_TESTS)
-            message(FATAL_ERROR "${line}; LOVE_REQUIRE_ALL_TESTS is on")
-        elseif(LOVE_BUILT_IN_FONTS)
-            message(STATUS "${line}: built without its copy, the program draws ${described} in \
-the desktop's ${${at}_FAMILY} ${${at}_STYLE} if it has one, else in fontconfig's nearest face")
-        endif()
     elseif(LOVE_BUILT_IN_FONTS)
         list(APPEND LOVE_BUILT_IN_STAND_INS ${index})
         if(NOT ${at}_PACKAGE IN_LIST licensed_packages)

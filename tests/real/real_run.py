@@ -44,7 +44,8 @@ PASTED = ("Anna\nSmith", "Ann")
 PASTED_AS_DRAWN = "Anna Smith"
 
 # How this test's output says that the font check passed, and that Label1 showed another measure
-# than the names must give: the wrong-measure tests look for both.
+# than the names must give: the wrong-measure tests look for both, in this order, in what it
+# prints (their PASS_REGULAR_EXPRESSION in tests/CMakeLists.txt).
 FONT_CHECKED = "ok: the name boxes draw"
 WRONG_MEASURE = "wrong measure"
 
