@@ -66,8 +66,8 @@ private:
         }
         // Qt's platform plugins may report from threads of their own while they start.
         const std::lock_guard lock(s_mutex);
-        s_held.push_back({type, context.file, context.line, context.function, context.category,
-                          text});
+        s_held.push_back(
+            {type, context.file, context.line, context.function, context.category, text});
     }
 
     static inline std::mutex s_mutex;
