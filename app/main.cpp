@@ -11,11 +11,11 @@ int main(int, char *argv[])
     // options (-stylesheet FILE, -reverse, ...) can read a file or change the window.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    const auto application = createApplication(qtArgc, qtArgv);
     describeApplication();
     const auto form = createForm1();
     form->show();
-    const int status = application.exec();
+    const int status = QApplication::exec();
     // Qt 6.4's Wayland plugin can hang for good while it closes its connection, now and then:
     // its destructor waits for its event thread, and that thread waits in libwayland for a read
     // another thread has prepared and never finishes. The window has closed and the program

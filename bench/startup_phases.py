@@ -12,7 +12,7 @@ import re
 import statistics
 import sys
 
-from startup_watch import watch
+from startup_watch import Progress, watch
 
 
 def run(backend, frame_watch, program):
@@ -39,10 +39,12 @@ def main():
     for program in sides.values():  # warm the caches
         run(arguments.backend, arguments.watch, program)
     results = {side: [] for side in sides}
+    progress = Progress(f"{arguments.backend} phases", arguments.runs)
     for round_number in range(arguments.runs):
         order = list(sides) if round_number % 2 == 0 else list(reversed(sides))
         for side in order:
             results[side].append(run(arguments.backend, arguments.watch, sides[side]))
+        progress.round_done(round_number + 1)
     names = []
     for side in sides:
         for phases in results[side]:

@@ -13,7 +13,7 @@ int main(int, char *argv[])
     LOVE_PHASE("main");
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
-    QApplication application(qtArgc, qtArgv);
+    const auto application = createApplication(qtArgc, qtArgv);
     LOVE_PHASE("application");
     describeApplication();
     LOVE_PHASE("icon");
@@ -24,5 +24,5 @@ int main(int, char *argv[])
     LOVE_MARK_FIRST_PAINT(form.get());
     form->show();
     LOVE_PHASE("shown");
-    return application.exec();
+    return QApplication::exec();
 }

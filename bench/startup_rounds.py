@@ -17,7 +17,7 @@ import shlex
 import statistics
 import sys
 
-from startup_watch import watch
+from startup_watch import Progress, watch
 
 
 def median_interval(values):
@@ -59,6 +59,7 @@ def main():
     for _, command in variants:  # warm the caches, and fail early
         run(command)
     results = {name: [] for name in names}
+    progress = Progress(arguments.label, arguments.runs)
     with open(out / f"{arguments.label}-rounds.txt", "w") as log:
         for round_number in range(arguments.runs):
             shift = round_number % len(variants)
@@ -68,6 +69,7 @@ def main():
                 log.write(f"{round_number} {name} " +
                           " ".join(f"{k}={v:g}" for k, v in figures.items()) + "\n")
                 log.flush()
+            progress.round_done(round_number + 1)
 
     program, yardstick = names[0], names[1]
     frame = "first complete frame" if arguments.backend == "x11" else "first buffer"

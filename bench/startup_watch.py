@@ -55,6 +55,25 @@ def watch(backend, command, frame_watch=None, timeout=30, settle_ms=SETTLE_MS):
     raise ValueError(f"unknown backend {backend}")
 
 
+class Progress:
+    """A line on standard error after each round, the results staying on standard output: how
+    far a run of rounds is, and about how long it has to go."""
+
+    def __init__(self, label, rounds):
+        self.label, self.rounds, self.started = label, rounds, time.monotonic()
+
+    def round_done(self, done):
+        spent = time.monotonic() - self.started
+        left = spent / done * (self.rounds - done)
+        print(f"  {self.label}: round {done} of {self.rounds} done, {_duration(spent)} so far, "
+              f"about {_duration(left)} to go", file=sys.stderr, flush=True)
+
+
+def _duration(seconds):
+    minutes, seconds = divmod(round(seconds), 60)
+    return f"{minutes} min {seconds} s" if minutes else f"{seconds} s"
+
+
 def _figures(text):
     return {key: float(value) for key, value in re.findall(r"(\w+)=([\d.]+)", text)}
 

@@ -1,11 +1,18 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What `cmake --install` puts where: the executable, and on Linux desktops its entry, AppStream
-# data, icons, manual page and documents.
+# data, icons, manual page and documents; and the script that undoes it.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/identity.cmake)
 
 install(TARGETS love-calculator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Undoing an install: `cmake -P BUILD_DIR/uninstall.cmake` removes the files of its manifest and
+# the folders they leave empty.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in
+    ${PROJECT_BINARY_DIR}/CMakeFiles/uninstall.cmake.in @ONLY)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/uninstall.cmake
+    INPUT ${PROJECT_BINARY_DIR}/CMakeFiles/uninstall.cmake.in)
 
 if(UNIX AND NOT APPLE)
     set(resources ${PROJECT_SOURCE_DIR}/resources)

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Installs the build into a staging folder and checks the tree a desktop sees: exactly the
 expected files, a valid desktop entry and AppStream component that agree with each other, and
-icons of the sizes their folders name.
+icons of the sizes their folders name. Then uninstalls it with the build's uninstall script:
+every file goes, and every folder the install made, but not the prefix's bin, share and
+share/man, nor another program's file.
 
 usage: check_install.py CMAKE BUILD_DIR APP_ID VERSION_TEXT
 
@@ -113,6 +115,23 @@ def main():
                          capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
     check(man.returncode == 0 and "love-calculator" in man.stdout and not man.stderr,
           f"manual page does not render cleanly: {man.stderr.strip()}")
+
+    check_uninstall(cmake, pathlib.Path(build_dir), root)
+
+
+def check_uninstall(cmake, build_dir, root):
+    # Another program's entry, in a folder both use.
+    other = root / "usr/share/applications/other.desktop"
+    other.write_text("[Desktop Entry]\n")
+    manifest = build_dir / "install_manifest_Unspecified.txt"
+    uninstall = run_tool([cmake, f"-DMANIFEST={manifest}", "-P", str(build_dir / "uninstall.cmake")],
+                    env=dict(os.environ, DESTDIR=str(root)))
+    check(uninstall.returncode == 0, "the uninstall script failed")
+    left = sorted(str(p.relative_to(root)) for p in root.rglob("*"))
+    expected = ["usr", "usr/bin", "usr/share", "usr/share/applications",
+                "usr/share/applications/other.desktop", "usr/share/man"]
+    check(left == expected, f"after uninstalling: {left}, not {expected}")
+    check(not manifest.exists(), "the uninstall script left its list of files")
 
 
 if __name__ == "__main__":

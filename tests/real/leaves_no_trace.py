@@ -35,6 +35,7 @@ CHANGE = re.compile(
     r"renameat2|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|chown|lchown|fchownat|"
     r"utime|utimes|utimensat|futimesat|setxattr|lsetxattr|removexattr|lremovexattr)\(")
 ALLOWED_CHANGE = re.compile(rf"\((AT_FDCWD, )?{OUTSIDE}")
+FONTCONFIG_CACHE = re.compile(r'"[^"]*/\.?fontconfig/')
 SOCKET = re.compile(r"(^|[^a-z_])socket\(")
 LOCAL_SOCKET = re.compile(r"socket\(AF_(UNIX|LOCAL),")
 ADDRESS = re.compile(r"sa_family=AF_")
@@ -86,7 +87,14 @@ def check_trace(program_path, log, home, runtime):
           "strace saw no connection to the X server")
 
     writes = matching(lines, WRITE_OPEN, ALLOWED_OPEN)
-    check(not writes, "opened for writing:\n" + "\n".join(writes))
+    message = "opened for writing:\n" + "\n".join(writes)
+    # fontconfig writes a font cache in any program that finds the system's cache of a font
+    # folder older than the folder: the machine's fault, named as such.
+    if writes and all(FONTCONFIG_CACHE.search(line) for line in writes):
+        message = ("only fontconfig's font cache was written, as in every program while the "
+                   "system's font cache is stale (a font folder changed after it was cached): "
+                   "refresh it with `sudo fc-cache --system-only` and run again.\n" + message)
+    check(not writes, message)
     # Qt makes sure the runtime directory exists by trying to create it; in a session it always
     # does, so the attempt fails and changes nothing.
     runtime_check = re.compile(rf'^[0-9]+ +mkdir\("{re.escape(runtime)}", 0700\) += -1 EEXIST ')
