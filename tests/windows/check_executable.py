@@ -33,6 +33,8 @@ IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
 def resources_of(pe):
     """{(type, name): (language, bytes)} of the resource section, as read_res gives a .res."""
     found = {}
+    if not check(hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"), "it has no resource section"):
+        return found
     for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
         for name in kind.directory.entries:
             for language in name.directory.entries:
