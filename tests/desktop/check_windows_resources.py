@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Compiles the Windows resource script with windres and reads the compiled .res back: the icon
-group, its images and the version record must be what Windows and Explorer will show.
+group, its images and the version record must be what Windows and Explorer will show. The
+Windows build's test of the executable checks its resources with check_resources too.
 
 usage: check_windows_resources.py WINDRES RC_FILE ICO_FILE PROJECT_VERSION
 
@@ -87,7 +88,13 @@ def main():
     subprocess.run([windres, "--preprocessor=cpp", "-O", "res", rc_file, str(res_file)],
                    check=True)
     resources = read_res(res_file.read_bytes())
+    check_resources(resources, ico_file, project_version)
+    print(f"{len(resources)} resources read")
 
+
+def check_resources(resources, ico_file, project_version):
+    """Checks {(type, name): (language, bytes)}, from a .res file or an executable, against the
+    .ico and the project version."""
     numbers = [int(part) for part in project_version.split(".")] + [0, 0, 0]
     numbers = numbers[:4]
     version_text = "%d.%02d" % (numbers[0], numbers[1])
@@ -161,8 +168,6 @@ def main():
         if check(translation is not None, "no Translation"):
             check(translation[1] == struct.pack("<HH", 0x0409, 1200),
                   f"Translation {translation[1].hex()}")
-
-    print(f"{len(resources)} resources read")
 
 
 if __name__ == "__main__":

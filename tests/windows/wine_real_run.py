@@ -1,0 +1,345 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+"""Runs the Windows program as a user starts it: copied alone into an empty folder of the Wine
+prefix and started there by Wine, on the windows platform. Names go in by real key and pointer
+events (xdotool), Calculate is pressed, and Label1 is read back from the window's pixels by OCR
+(tesseract); the close box ends the program, which must exit with status 0.
+
+    wine_real_run.py [--wrong-measure | --colours | --scale FACTOR] PROGRAM OUTPUT_DIR
+
+Runs under wine_session.py run, in a session of session/run-session. The prefix's message font,
+the default user-interface font on Windows, is the monospaced test face: the measures below are
+worked out from character counts, without the program's code, after a check on the pixels that
+the name boxes really draw in a monospaced face.
+
+--wrong-measure expects a build whose measure is wrong: the run must get past the font check
+and then fail on the measure Label1 shows, and any other outcome fails. --colours checks each of
+the desktop's colour indexes the window uses against what the registry gives them (set by the
+test). --scale expects the window at that factor of the prefix's DPI.
+"""
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+WINDOW_TITLE = "Love calculator"
+WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "30"))
+
+# The described controls, in pixels at 96 dots per inch (twips ÷ 15): x, y, width, height.
+FORM1 = (0, 0, 565, 633)
+TEXT1 = (72, 136, 401, 33)
+TEXT2 = (72, 200, 401, 33)
+COMMAND1 = (152, 256, 201, 49)
+LABEL1 = (248, 352, 105, 33)
+LABEL5 = (72, 176, 145, 17)
+# A point of Form1 that no control covers.
+FORM1_BARE = (20, 160)
+
+# (first name, second name, how Calculate is pressed). The first pair checks the font; each
+# result differs from the one before, so Label1 changes on every press; the swapped pair shows
+# which box is the numerator, and "Jo" over "Ann" the rounding to a 32-bit float.
+CASES = [
+    ("iiiiii", "WWWWWW", "pointer"),
+    ("Romeo", "Juliet", "pointer"),
+    ("Juliet", "Romeo", "space"),
+    ("Jo", "Ann", "pointer"),
+    ("Wolfgang Amadeus", "Jo", "pointer"),
+]
+
+# The registry's colours of the --colours run ("R G B" in Control Panel\Colors), as the test sets
+# them: every index the window uses is set apart from the others and from the defaults.
+REGISTRY_COLOURS = {"MenuText": (40, 90, 160), "ButtonText": (0, 110, 60),
+                    "HilightText": (250, 230, 90)}
+
+FONT_CHECKED = "ok: the name boxes draw"
+WRONG_MEASURE = "wrong measure"
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(what, probe, timeout=WAIT_SECONDS):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Failure(f"timed out after {timeout:g}s waiting for {what() if callable(what) else what}")
+        time.sleep(0.1)
+
+
+def tool(*command):
+    result = subprocess.run(command, capture_output=True, text=True)
+    check(result.returncode == 0, f"{' '.join(command)} failed: {result.stderr.strip()}")
+    return result.stdout
+
+
+def shown_measure(first, second):
+    """What Label1 must show: 100 × w1 ÷ w2, widths being character counts times the one
+    advance, rounded to a 32-bit float and shown with at most seven significant digits."""
+    single = struct.unpack("<f", struct.pack("<f", 100 * len(first) / len(second)))[0]
+    return "%.7g" % single
+
+
+class Picture:
+    """An RGB screenshot of part of the screen."""
+
+    def __init__(self, x, y, width, height):
+        data = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                               "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+        # P6, width, height, maximum, then the pixels.
+        fields = data.split(maxsplit=4)
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = fields[4]
+        self.data = data
+
+    def at(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return tuple(self.pixels[offset:offset + 3])
+
+
+class Program:
+    def __init__(self, path, output_dir, scale):
+        self.scale = scale
+        self.output_dir = output_dir
+        # Copied alone into an empty folder of the prefix, and started there.
+        folder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "love")
+        os.makedirs(folder)
+        shutil.copy(path, folder)
+        self.log = open(os.path.join(output_dir, "wine.log"), "w")
+        self.process = subprocess.Popen(["wine", os.path.basename(path)], cwd=folder,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.window = wait_until(f"the window {WINDOW_TITLE!r}", self.find_window)
+        geometry = wait_until("the window's geometry", self.geometry)
+        self.x, self.y, self.width, self.height = geometry
+        # Drawn once two looks a moment apart agree and the banner is there.
+        previous = None
+
+        def settled():
+            nonlocal previous
+            now = self.picture(FORM1).data
+            same, previous = now == previous, now
+            return same
+        wait_until("the window to be drawn", settled)
+
+    def find_window(self):
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended at start with status {self.process.returncode}")
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                 f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
+        windows = result.stdout.split()
+        return windows[0] if len(windows) == 1 else None
+
+    def geometry(self):
+        info = tool("xwininfo", "-id", self.window)
+        values = {}
+        for line in info.splitlines():
+            name, _, value = line.strip().partition(":")
+            values[name] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def device(self, rect):
+        """A described rectangle in the screen's pixels."""
+        x, y, width, height = rect
+        return (self.x + round(x * self.scale), self.y + round(y * self.scale),
+                round(width * self.scale), round(height * self.scale))
+
+    def picture(self, rect):
+        return Picture(*self.device(rect))
+
+    def click(self, rect):
+        x, y, width, height = self.device(rect)
+        tool("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+
+    def key(self, *keys):
+        tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type_into(self, box, text):
+        self.click(box)
+        self.key("ctrl+a", "BackSpace")
+        if text:
+            tool("xdotool", "type", "--clearmodifiers", "--delay", "30", text)
+
+    def close_box(self):
+        """The window manager's close box, at the right end of the title bar that frames the
+        window (_NET_FRAME_EXTENTS: left, right, top, bottom)."""
+        text = tool("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
+        check("=" in text, f"the window has no frame: {text.strip()}")
+        left, right, top, _ = (int(v) for v in text.split("=", 1)[1].split(","))
+        check(top > 0, "the window has no title bar")
+        return (self.x + self.width + right - top // 2 - 2, self.y - top // 2)
+
+    def close(self):
+        x, y = self.close_box()
+        tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        try:
+            status = self.process.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after a click on the close box")
+        check(status == 0, f"the program ended with status {status} after the close box")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+
+
+def ink_right_edge(picture):
+    """The rightmost column with dark pixels, inside the box's frame."""
+    inset = 4
+    for x in range(picture.width - inset - 1, inset, -1):
+        for y in range(inset, picture.height - inset):
+            if sum(picture.at(x, y)) < 3 * 128:
+                return x
+    return None
+
+
+def check_test_font(program, first, second):
+    """Six narrow letters end where six wide ones do, give or take a glyph's side bearings: the
+    boxes draw in the monospaced face. A proportional face puts them tens of pixels apart."""
+    narrow, wide = (ink_right_edge(program.picture(box)) for box in (TEXT1, TEXT2))
+    check(narrow is not None and wide is not None, "a name box draws no text")
+    tolerance = 3 * program.scale
+    check(abs(narrow - wide) <= tolerance,
+          f"the name boxes draw {first!r} to {narrow} and {second!r} to {wide} pixels: the "
+          "prefix's monospaced message font is not in use")
+    print(f"{FONT_CHECKED} {first!r} and {second!r} equally wide, in the monospaced message font")
+
+
+def read_label1(program, index):
+    """Label1's text by OCR: its pixels cut out, as dark letters on white (whatever differs
+    from its background by more than half the most any pixel does), enlarged four times."""
+    picture = program.picture(LABEL1)
+    background = picture.at(1, 1)
+    distance = [sum(abs(a - b) for a, b in zip(picture.at(x, y), background))
+                for y in range(picture.height) for x in range(picture.width)]
+    threshold = max(distance) / 2
+    stem = os.path.join(program.output_dir, f"label1-{index}")
+    with open(stem + ".pgm", "wb") as out:
+        out.write(b"P5 %d %d 255\n" % (picture.width, picture.height))
+        out.write(bytes(0 if threshold and d > threshold else 255 for d in distance))
+    subprocess.run(["convert", stem + ".pgm", "-resize", "400%", "-bordercolor", "white",
+                    "-border", "20", stem + ".png"], check=True)
+    text = tool("tesseract", stem + ".png", "-", "--psm", "7",
+                "-c", "tessedit_char_whitelist=0123456789.")
+    return text.strip(), picture.data
+
+
+def press_calculate(program, how):
+    if how == "pointer":
+        program.click(COMMAND1)
+    elif how == "space":
+        program.key("Tab")
+        program.key("space")
+    else:
+        raise ValueError(how)
+
+
+def run_cases(program, cases):
+    before = program.picture(LABEL1).data
+    for index, (first, second, how) in enumerate(cases):
+        expected = shown_measure(first, second)
+        program.type_into(TEXT1, first)
+        program.type_into(TEXT2, second)
+        press_calculate(program, how)
+        case = f"{first!r} and {second!r}, pressed by {how}"
+        # Label1 has changed, and stays as it is.
+        wait_until(f"Label1 to change for {case}", lambda: program.picture(LABEL1).data != before)
+        last = None
+
+        def settled():
+            nonlocal last
+            now = program.picture(LABEL1).data
+            same, last = now == last, now
+            return same
+        wait_until(f"Label1 to settle for {case}", settled)
+        if index == 0:
+            check_test_font(program, first, second)
+        shown, before = read_label1(program, index)
+        check(shown == expected, f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, "
+              f"not {expected!r}")
+        print(f"ok: {case} -> {expected}")
+
+
+def check_colours(program):
+    """Each colour index the window uses is the registry's: Form1's background menu text,
+    Label1's background button text and its letters highlighted text."""
+    form = program.picture((*FORM1_BARE, 1, 1)).at(0, 0)
+    check(form == REGISTRY_COLOURS["MenuText"],
+          f"Form1's background is {form}, not the registry's MenuText {REGISTRY_COLOURS['MenuText']}")
+    label = program.picture(LABEL1)
+    corner = label.at(1, 1)
+    check(corner == REGISTRY_COLOURS["ButtonText"],
+          f"Label1's background is {corner}, not the registry's ButtonText "
+          f"{REGISTRY_COLOURS['ButtonText']}")
+    ink = {label.at(x, y) for x in range(label.width) for y in range(label.height)}
+    check(REGISTRY_COLOURS["HilightText"] in ink,
+          f"Label1 draws no letter in the registry's HilightText {REGISTRY_COLOURS['HilightText']}")
+    print("ok: Form1 and Label1 in the registry's MenuText, ButtonText and HilightText")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    mode = parser.add_mutually_exclusive_group()
+    mode.add_argument("--wrong-measure", action="store_true")
+    mode.add_argument("--colours", action="store_true")
+    mode.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("program")
+    parser.add_argument("output_dir")
+    arguments = parser.parse_args()
+    os.makedirs(arguments.output_dir, exist_ok=True)
+
+    program = Program(arguments.program, arguments.output_dir, arguments.scale)
+    try:
+        expected = (round(FORM1[2] * arguments.scale), round(FORM1[3] * arguments.scale))
+        check(abs(program.width - expected[0]) <= 1 and abs(program.height - expected[1]) <= 1,
+              f"the window is {program.width} × {program.height}, not {expected[0]} × "
+              f"{expected[1]} at {arguments.scale:g} ×")
+        print(f"ok: the window is {program.width} × {program.height} at {arguments.scale:g} ×")
+        cases = CASES if arguments.scale == 1 and not arguments.colours else CASES[:2]
+        run_cases(program, cases)
+        if arguments.colours:
+            check_colours(program)
+        screenshot = os.path.join(arguments.output_dir, "window.png")
+        subprocess.run(["import", "-window", program.window, screenshot], check=True)
+        print(f"window screenshot: {screenshot}")
+        program.close()
+        print("ok: the close box ends the program with status 0")
+    finally:
+        program.stop()
+    return 0
+
+
+def expect_wrong_measure():
+    """Passes only if the run fails on the measure, after the font check."""
+    try:
+        main()
+    except Failure as failure:
+        message = str(failure)
+        if message.startswith(WRONG_MEASURE):
+            print(f"ok: the run caught the wrong measure ({message})")
+            return 0
+        print(f"FAIL: the run failed, but not on the measure: {message}")
+        return 1
+    print("FAIL: the run passed against a wrong measure")
+    return 1
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(expect_wrong_measure() if "--wrong-measure" in sys.argv[1:3] else main())
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        sys.exit(1)
