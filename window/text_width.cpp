@@ -2,51 +2,14 @@
 #include "text_width.h"
 
 #include <QFontMetricsF>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
-// How far either side of the cut the boundary search looks first.
-constexpr qsizetype lookAround = 64;
-
-// Letters, digits and punctuation up to U+02FF: never joined to a neighbour in a cluster.
-bool isClusterFree(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x300 && u != 0xAD);
-}
-
-// A grapheme boundary at or before `from` and after `begin` that holds whatever comes before
-// it: two cluster-free characters side by side. Otherwise `begin`, a known boundary.
-qsizetype knownBoundary(QStringView text, qsizetype begin, qsizetype from)
-{
-    for (qsizetype p = from; p > begin; --p) {
-        if (isClusterFree(text[p]) && isClusterFree(text[p - 1]))
-            return p;
-    }
-    return begin;
-}
-
-// The last grapheme boundary at or before `end`, so no cluster (emoji sequence, stacked
-// marks, surrogate pair, flag) is cut in two. The search starts at a known boundary: one
-// starting anywhere else could begin inside a long cluster or pair regional indicators the
-// wrong way round, and would then report boundaries that are not there.
-qsizetype splitPoint(QStringView text, qsizetype begin, qsizetype end)
-{
-    const qsizetype windowStart = knownBoundary(text, begin, std::max(begin, end - lookAround));
-    const qsizetype windowEnd = std::min(text.size(), end + lookAround);
-    const QStringView window = text.sliced(windowStart, windowEnd - windowStart);
-    unsigned char buffer[textWidthPieceLength + lookAround + 1];
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window.data(), window.size(), buffer,
-                               qsizetype(sizeof buffer));
-    finder.setPosition(end - windowStart);
-    if (!finder.isAtBoundary())
-        finder.toPreviousBoundary();
-    const qsizetype split = windowStart + finder.position();
-    return split > begin ? split : end; // one cluster longer than a piece: cut it anyway
-}
+// Qt sums advances in 26.6 fixed point: a sum beyond this many pixels wraps.
+constexpr double fixedPointLimit = double(std::numeric_limits<int>::max()) / 64;
 
 // A text box draws these as spaces (a pasted line break shows as one), where the font's metrics
 // give them widths of their own: a line break none, U+FFFC less than none. The tab and every
@@ -62,7 +25,7 @@ constexpr char16_t belowSpaceOrSeparator(char16_t u)
     return char16_t((u < 0x20) | ((u | 1) == 0x2029) | (u == 0xFFFC));
 }
 
-// Whether the piece holds a character drawn as a space. Nearly every name has none, so a first
+// Whether the text holds a character drawn as a space. Nearly every name has none, so a first
 // pass looks in blocks of a fixed length, which the compiler tests many characters at a time: a
 // fraction of a nanosecond a character, next to the tens that shaping takes.
 bool holdsDrawnAsSpace(QStringView piece)
@@ -83,12 +46,12 @@ bool holdsDrawnAsSpace(QStringView piece)
     return found && std::any_of(text, text + size, drawnAsSpace);
 }
 
-// The piece as its box draws it, copied only where a character must change.
-QString asDrawn(QStringView piece)
+// The text as its box draws it, copied only where a character must change.
+QString asDrawn(QStringView text)
 {
-    if (!holdsDrawnAsSpace(piece))
-        return QString::fromRawData(piece.data(), piece.size());
-    QString drawn = piece.toString();
+    if (!holdsDrawnAsSpace(text))
+        return QString::fromRawData(text.data(), text.size());
+    QString drawn = text.toString();
     for (QChar &c : drawn) {
         if (drawnAsSpace(c.unicode()))
             c = u' ';
@@ -96,12 +59,13 @@ QString asDrawn(QStringView piece)
     return drawn;
 }
 
-// QFontMetricsF stops at U+009C, which it takes for the end of a text, where a text box goes on
-// and draws the rest: such a piece is laid out on one line the way the box lays it out.
-double pieceWidth(const QFont &font, const QFontMetricsF &metrics, QStringView piece)
+// Qt's own width of the text, in one call. QFontMetricsF stops at U+009C, which it takes for
+// the end of a text, where a text box goes on and draws the rest: such a text is laid out on
+// one line the way the box lays it out.
+double measuredByQt(const QFont &font, const QFontMetricsF &metrics, QStringView text)
 {
-    const QString drawn = asDrawn(piece);
-    if (!piece.contains(QChar(0x9C)))
+    const QString drawn = asDrawn(text);
+    if (!text.contains(QChar(0x9C)))
         return metrics.horizontalAdvance(drawn);
     QTextLayout layout(drawn, font);
     QTextOption option;
@@ -113,20 +77,60 @@ double pieceWidth(const QFont &font, const QFontMetricsF &metrics, QStringView p
     return line.naturalTextWidth();
 }
 
+// The width of a tab whose pen stands at `pen` pixels, worked out as Qt's engine does: to the
+// next stop of its default 80 pixels, in 1/64 pixels, the quotient rounded before it is
+// truncated.
+double tabWidth(double pen)
+{
+    constexpr qint64 stop = 80 * 64;
+    const qint64 x = qRound64(pen * 64);
+    const qint64 stopsBefore = ((x * 64 + stop / 2) / stop) / 64;
+    return double((stopsBefore + 1) * stop - x) / 64;
+}
+
+// The width summed in double precision over the runs Qt's engine shapes one by one: it starts
+// a run at each tab (the tab is a run of its own, as wide as the pen position makes it) and
+// cuts runs every textWidthPieceLength units, so each piece here is one of its runs where the
+// text between two tabs is one script in one direction.
+double measuredInPieces(const QFont &font, const QFontMetricsF &metrics, QStringView text)
+{
+    double width = 0;
+    for (qsizetype begin = 0; begin < text.size();) {
+        if (text[begin] == u'\t') {
+            width += tabWidth(width);
+            ++begin;
+            continue;
+        }
+        QStringView piece = text.sliced(begin, std::min(text.size() - begin, textWidthPieceLength));
+        if (const qsizetype tab = piece.indexOf(u'\t'); tab >= 0)
+            piece.truncate(tab);
+        width += measuredByQt(font, metrics, piece);
+        begin += piece.size();
+    }
+    return width;
+}
+
+// Latin letters, digits, punctuation and spaces, and what is drawn as a space: a text of only
+// these is one script in one direction between its tabs.
+constexpr bool isPlainLatin(char16_t u)
+{
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x250 && u != 0xAD) || u == u'\t' ||
+           drawnAsSpace(u);
+}
+
 } // namespace
 
 double textWidthInPixels(const QFont &font, QStringView text)
 {
     const QFontMetricsF metrics(font);
     if (text.size() <= textWidthPieceLength)
-        return pieceWidth(font, metrics, text);
-    double width = 0;
-    for (qsizetype begin = 0; begin < text.size();) {
-        qsizetype end = std::min(text.size(), begin + textWidthPieceLength);
-        if (end < text.size())
-            end = splitPoint(text, begin, end);
-        width += pieceWidth(font, metrics, text.sliced(begin, end - begin));
-        begin = end;
-    }
-    return width;
+        return measuredByQt(font, metrics, text);
+    const double inPieces = measuredInPieces(font, metrics, text);
+    // Elsewhere Qt's runs start where script or direction change, so its own cuts are not
+    // known here and may fall inside a cluster: its one call gives the width the box draws. A
+    // cut inside a cluster changes a few glyphs of 4,096 units, far less than the margin.
+    if (std::all_of(text.utf16(), text.utf16() + text.size(), isPlainLatin) ||
+        inPieces > 0.9 * fixedPointLimit)
+        return inPieces;
+    return measuredByQt(font, metrics, text);
 }
