@@ -48,7 +48,7 @@ private:
 namespace {
 
 // The length at which Qt cuts its shaping runs; the cases below are built around it.
-constexpr qsizetype pieceLength = textWidthPieceLength;
+constexpr qsizetype runLength = qtTextRunLength;
 
 // A text box's tab stops, in pixels.
 constexpr double tabStop = 80;
@@ -84,7 +84,7 @@ void TestTextWidth::initTestCase()
 void TestTextWidth::tenMillionCharacters_data()
 {
     QTest::addColumn<QString>("unit");
-    // Each unit ends where shaping starts afresh, and its length divides the piece length, so
+    // Each unit ends where shaping starts afresh, and its length divides the run length, so
     // the sum of its widths is the true width of the whole text.
     QTest::newRow("W") << QStringLiteral("W");
     // Emoji from the text face: colour-bitmap glyphs cost Qt tens of microseconds each, too
@@ -97,7 +97,7 @@ void TestTextWidth::tenMillionCharacters_data()
 void TestTextWidth::tenMillionCharacters()
 {
     QFETCH(QString, unit);
-    QCOMPARE(pieceLength % unit.size(), 0);
+    QCOMPARE(runLength % unit.size(), 0);
     const qsizetype count = (10'000'000 + unit.size() - 1) / unit.size();
     const QString text = repeated(unit, count);
     QVERIFY(text.size() >= 10'000'000);
@@ -109,9 +109,9 @@ void TestTextWidth::tenMillionCharacters()
                             .arg(measured, 0, 'f', 3)
                             .arg(expected, 0, 'f', 3)));
 
-    // Why the pieces exist: Qt's one sum over the whole text has wrapped.
+    // Why the text is not measured in one call: Qt's one sum over the whole text has wrapped.
     const double whole = advance(text);
-    qInfo("whole text in one call: %.3f pixels, in pieces: %.3f", whole, measured);
+    qInfo("whole text in one call: %.3f pixels, measured: %.3f", whole, measured);
     QVERIFY2(whole < 0 || std::abs(whole - expected) > 0.01 * expected,
              qPrintable(QStringLiteral("one call gave %1").arg(whole, 0, 'f', 3)));
 }
@@ -121,8 +121,8 @@ void TestTextWidth::aroundPieceLength_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<qsizetype>("length");
     for (const char *unit : {"a", "W", "Love you "}) {
-        for (qsizetype length : {pieceLength - 1, pieceLength, pieceLength + 1, 2 * pieceLength,
-                                 2 * pieceLength + 1, 3 * pieceLength + 7}) {
+        for (qsizetype length : {runLength - 1, runLength, runLength + 1, 2 * runLength,
+                                 2 * runLength + 1, 3 * runLength + 7}) {
             QTest::addRow("%s, %lld", unit, (long long)length) << QString::fromUtf8(unit) << length;
         }
     }
@@ -179,7 +179,7 @@ void TestTextWidth::longNameAsDrawn_data()
 void TestTextWidth::longNameAsDrawn()
 {
     QFETCH(QString, name);
-    QVERIFY(name.size() > pieceLength);
+    QVERIFY(name.size() > runLength);
     QString drawn = name;
     drawn.replace(u'\n', u' ');
     QCOMPARE(textWidthInPixels(m_font, name), advance(drawn));
@@ -239,10 +239,10 @@ void TestTextWidth::clusterAcrossCut()
     const QString clusters = repeated(cluster, repeats);
     const QString tail(100, u'a');
     bool cutShows = false;
-    for (qsizetype before = pieceLength - clusters.size() + 1; before < pieceLength; ++before) {
+    for (qsizetype before = runLength - clusters.size() + 1; before < runLength; ++before) {
         const QString text = QString(before, u'a') + clusters + tail;
-        const qsizetype split = lastBoundary(text, pieceLength);
-        QVERIFY(split >= before && split <= pieceLength);
+        const qsizetype split = lastBoundary(text, runLength);
+        QVERIFY(split >= before && split <= runLength);
         const double whole =
             advance(QStringView(text).left(split)) + advance(QStringView(text).sliced(split));
         cutShows = cutShows || advance(text) != whole;
@@ -256,7 +256,7 @@ void TestTextWidth::stringTerminatorIsMeasured_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::newRow("short") << QString();
-    QTest::newRow("in a long text") << QString(pieceLength + 10, u'a');
+    QTest::newRow("in a long text") << QString(runLength + 10, u'a');
 }
 
 // How wide a text box draws the text: from the caret before it to the caret after it.
@@ -308,10 +308,10 @@ void TestTextWidth::drawnAsSpaceIsMeasuredAsDrawn_data()
     };
     for (const auto &[name, text] : texts) {
         QTest::addRow("%s", name) << QString() << text;
-        QTest::addRow("%s, in a long text", name) << QString(pieceLength + 10, u'a') << text;
-        // The first such character ends the first piece: a CR LF is cut between the two.
+        QTest::addRow("%s, in a long text", name) << QString(runLength + 10, u'a') << text;
+        // The first such character ends Qt's first run: a CR LF is cut between the two.
         const qsizetype first = text.indexOf(QRegularExpression(u"[^A-Za-z ]"_s));
-        QTest::addRow("%s, at the cut", name) << QString(pieceLength - 1 - first, u'a') << text;
+        QTest::addRow("%s, at the cut", name) << QString(runLength - 1 - first, u'a') << text;
     }
 }
 
@@ -357,7 +357,7 @@ void TestTextWidth::otherControlsKeepTheirWidth()
 
     QCOMPARE(textWidthInPixels(m_font, text), advance(text));
     // The text after Qt's cut in a long one.
-    const QString prefix(pieceLength, u'a');
+    const QString prefix(runLength, u'a');
     QCOMPARE(textWidthInPixels(m_font, prefix + text), advance(prefix + text));
 }
 

@@ -7,13 +7,13 @@ class QFont;
 
 // The width of a text as a text box draws it in one line, in pixels: control characters other
 // than the tab, the line and paragraph separators and U+FFFC count as the spaces the box draws
-// in their place; the text itself is never changed. Qt measures a text the way its box lays it
-// out, but sums the advances in 26.6 fixed point, which wraps beyond about 33.5 million
-// pixels; a text that wide is measured in the runs Qt's engine shapes, summed in double
-// precision, each tab as wide as the pen position there makes it.
+// in their place; the text itself is never changed. Qt sums advances in 26.6 fixed point,
+// which wraps beyond about 33.5 million pixels; a text that wide measures as the sum, in double
+// precision, of what Qt draws of it in lines narrower than that, its tab stops where one line
+// would have them.
 double textWidthInPixels(const QFont &font, QStringView text);
 
 // The length at which Qt's text engine cuts its shaping runs, in UTF-16 code units, wherever
 // they fall, even inside a cluster. A text no longer than this is far from the fixed-point
 // limit.
-inline constexpr qsizetype textWidthPieceLength = 4096;
+inline constexpr qsizetype qtTextRunLength = 4096;
