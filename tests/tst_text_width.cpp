@@ -11,8 +11,9 @@
 
 using namespace Qt::StringLiterals;
 
-// Long texts are measured in pieces. The sums must match what the whole text measures when
-// Qt's fixed-point sum does not wrap, and must never cut a grapheme cluster.
+// A name is measured as its box draws it: as Qt's one call on the whole text measures it, tab
+// stops and cuts inside clusters as they fall, wherever Qt's fixed-point sum does not wrap; and
+// beyond that, as wide as its characters are.
 class TestTextWidth : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ private Q_SLOTS:
     void tenMillionCharacters();
     void aroundPieceLength_data();
     void aroundPieceLength();
+    void longNameAsDrawn_data();
+    void longNameAsDrawn();
+    void tabsBeyondFixedPointLimit();
     void clusterAcrossCut_data();
     void clusterAcrossCut();
     void stringTerminatorIsMeasured_data();
@@ -43,8 +47,11 @@ private:
 
 namespace {
 
-// The length textWidthInPixels cuts at; the cases below are built around it.
-constexpr qsizetype pieceLength = textWidthPieceLength;
+// The length at which Qt cuts its shaping runs; the cases below are built around it.
+constexpr qsizetype runLength = qtTextRunLength;
+
+// A text box's tab stops, in pixels.
+constexpr double tabStop = 80;
 
 // The last grapheme boundary at or before `position`, from the whole text.
 qsizetype lastBoundary(const QString &text, qsizetype position)
@@ -68,7 +75,7 @@ void TestTextWidth::initTestCase()
 void TestTextWidth::tenMillionCharacters_data()
 {
     QTest::addColumn<QString>("unit");
-    // Each unit ends where shaping starts afresh, and its length divides the piece length, so
+    // Each unit ends where shaping starts afresh, and its length divides the run length, so
     // the sum of its widths is the true width of the whole text.
     QTest::newRow("W") << QStringLiteral("W");
     // Emoji from the text face: colour-bitmap glyphs cost Qt tens of microseconds each, too
@@ -81,7 +88,7 @@ void TestTextWidth::tenMillionCharacters_data()
 void TestTextWidth::tenMillionCharacters()
 {
     QFETCH(QString, unit);
-    QCOMPARE(pieceLength % unit.size(), 0);
+    QCOMPARE(runLength % unit.size(), 0);
     const qsizetype count = (10'000'000 + unit.size() - 1) / unit.size();
     const QString text = unit.repeated(count);
     QVERIFY(text.size() >= 10'000'000);
@@ -93,9 +100,9 @@ void TestTextWidth::tenMillionCharacters()
                             .arg(measured, 0, 'f', 3)
                             .arg(expected, 0, 'f', 3)));
 
-    // Why the pieces exist: Qt's one sum over the whole text has wrapped.
+    // Why the text is not measured in one call: Qt's one sum over the whole text has wrapped.
     const double whole = advance(text);
-    qInfo("whole text in one call: %.3f pixels, in pieces: %.3f", whole, measured);
+    qInfo("whole text in one call: %.3f pixels, measured: %.3f", whole, measured);
     QVERIFY2(whole < 0 || std::abs(whole - expected) > 0.01 * expected,
              qPrintable(QStringLiteral("one call gave %1").arg(whole, 0, 'f', 3)));
 }
@@ -105,8 +112,8 @@ void TestTextWidth::aroundPieceLength_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<qsizetype>("length");
     for (const char *unit : {"a", "W", "Love you "}) {
-        for (qsizetype length : {pieceLength - 1, pieceLength, pieceLength + 1, 2 * pieceLength,
-                                 2 * pieceLength + 1, 3 * pieceLength + 7}) {
+        for (qsizetype length : {runLength - 1, runLength, runLength + 1, 2 * runLength,
+                                 2 * runLength + 1, 3 * runLength + 7}) {
             QTest::addRow("%s, %lld", unit, (long long)length) << QString::fromUtf8(unit) << length;
         }
     }
@@ -118,6 +125,79 @@ void TestTextWidth::aroundPieceLength()
     QFETCH(qsizetype, length);
     const QString text = unit.repeated(length / unit.size() + 1).left(length);
     QCOMPARE(textWidthInPixels(m_font, text), advance(text));
+}
+
+void TestTextWidth::longNameAsDrawn_data()
+{
+    QTest::addColumn<QString>("name");
+    // Tab stops count from the start of the text: 50 letters and a tab take one stop each.
+    QTest::newRow("letters and tabs") << repeated(QString(50, u'a') + u'\t', 100) + u'b';
+    // Qt's cut at 4,096 units falls inside a conjunct, drawn broken, and inside a surrogate
+    // pair, drawn as two replacement glyphs.
+    QTest::newRow("conjuncts") << repeated(u"\u0915\u094D\u0937"_s, 2000) + u'b';
+    QTest::newRow("surrogate pairs") << u'x' + repeated(u"\U0001F469"_s, 3000) + u'b';
+    // Qt starts a run where the script changes, and cuts 4,096 units after that.
+    QTest::newRow("letters, then conjuncts")
+        << QString(100, u'a') + repeated(u"\u0915\u094D\u0937"_s, 2000);
+    QTest::newRow("conjuncts and tabs")
+        << repeated(repeated(u"\u0915\u094D\u0937"_s, 20) + u'\t', 100);
+    QTest::newRow("flags after a letter and one indicator")
+        << u"x\U0001F1EB"_s + repeated(u"\U0001F1EB\U0001F1F7"_s, 1100);
+    // Qt rounds a pen position less than 5/8 pixel short of a stop to the stop, and the tab
+    // then reaches the stop after it.
+    const QString nearStop = [this] {
+        for (qsizetype wide = 30; wide < 80; ++wide) {
+            for (qsizetype narrow = 0; narrow < 40; ++narrow) {
+                const QString unit = QString(wide, u'a') + QString(narrow, u'i');
+                const double width = advance(unit);
+                const double shortOfStop = std::ceil(width / tabStop) * tabStop - width;
+                if (shortOfStop > 0 && shortOfStop < 0.6)
+                    return unit;
+            }
+        }
+        return QString();
+    }();
+    QVERIFY(!nearStop.isEmpty());
+    QTest::newRow("letters just short of a stop, and tabs") << repeated(nearStop + u'\t', 100);
+    QTest::newRow("Latin-1, tabs and a line feed")
+        << repeated(u"\u00C5sa \u00D8stergaard\t"_s, 300) + u"\nX"_s;
+    // Other scripts, measured in one call, still with the line feed drawn as a space.
+    QTest::newRow("Cyrillic and a line feed")
+        << repeated(u"\u0416\u0438\u0432\u0430 "_s, 1000) + u"\nX"_s;
+}
+
+// Compared with Qt's own measure of the whole text, in one call.
+void TestTextWidth::longNameAsDrawn()
+{
+    QFETCH(QString, name);
+    QVERIFY(name.size() > runLength);
+    QString drawn = name;
+    drawn.replace(u'\n', u' ');
+    QCOMPARE(textWidthInPixels(m_font, name), advance(drawn));
+}
+
+// Beyond the fixed-point limit, where Qt's one call wraps: as wide as the letters and the tab
+// stops make it, in a face whose letters are all as wide.
+void TestTextWidth::tabsBeyondFixedPointLimit()
+{
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPixelSize(600);
+    const QFontMetricsF metrics(mono);
+    const double letter = metrics.horizontalAdvance(u'a');
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("aaaa")), 4 * letter);
+    // Eleven letters and a tab, well clear of a stop, and enough of them to pass the limit.
+    const qsizetype letters = 11;
+    const double beforeTab = letters * letter;
+    QVERIFY(std::fmod(beforeTab, tabStop) > 1 && std::fmod(beforeTab, tabStop) < tabStop - 1);
+    const double group = std::ceil(beforeTab / tabStop) * tabStop;
+    const qsizetype groups = qsizetype(40'000'000 / group) + 1;
+    const QString text = repeated(QString(letters, u'a') + u'\t', groups) + u'a';
+
+    const double expected = double(groups) * group + letter;
+    QVERIFY(expected > 34'000'000);
+    QCOMPARE(textWidthInPixels(mono, text), expected);
+    // Qt's one call has wrapped.
+    QVERIFY(std::abs(metrics.horizontalAdvance(text) - expected) > 1000);
 }
 
 void TestTextWidth::clusterAcrossCut_data()
@@ -141,35 +221,33 @@ void TestTextWidth::clusterAcrossCut_data()
     QTest::newRow("run of flags") << QString::fromUtf8("\U0001F1EB\U0001F1F7") << qsizetype(40);
 }
 
-// Every placement of the cluster that puts the piece length inside it: the text measures as
-// the two parts either side of the cluster's start, never as the cluster cut in two.
+// Every placement of the cluster that puts Qt's cut inside it: the text measures as Qt draws
+// it, the cluster cut in two, not as the two parts either side of the cluster's start.
 void TestTextWidth::clusterAcrossCut()
 {
     QFETCH(QString, cluster);
     QFETCH(qsizetype, repeats);
     const QString clusters = cluster.repeated(repeats);
     const QString tail(100, u'a');
-    bool cutWouldShow = false;
-    for (qsizetype before = pieceLength - clusters.size() + 1; before < pieceLength; ++before) {
+    bool cutShows = false;
+    for (qsizetype before = runLength - clusters.size() + 1; before < runLength; ++before) {
         const QString text = QString(before, u'a') + clusters + tail;
-        const qsizetype split = lastBoundary(text, pieceLength);
-        QVERIFY(split >= before && split <= pieceLength);
+        const qsizetype split = lastBoundary(text, runLength);
+        QVERIFY(split >= before && split <= runLength);
         const double whole =
             advance(QStringView(text).left(split)) + advance(QStringView(text).sliced(split));
-        const double cut = advance(QStringView(text).left(pieceLength)) +
-                           advance(QStringView(text).sliced(pieceLength));
-        cutWouldShow = cutWouldShow || cut != whole;
-        QCOMPARE(textWidthInPixels(m_font, text), whole);
+        cutShows = cutShows || advance(text) != whole;
+        QCOMPARE(textWidthInPixels(m_font, text), advance(text));
     }
     // Otherwise the case could not tell a cut cluster from a whole one.
-    QVERIFY(cutWouldShow);
+    QVERIFY(cutShows);
 }
 
 void TestTextWidth::stringTerminatorIsMeasured_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::newRow("short") << QString();
-    QTest::newRow("in a long text") << QString(pieceLength + 10, u'a');
+    QTest::newRow("in a long text") << QString(runLength + 10, u'a');
 }
 
 // How wide a text box draws the text: from the caret before it to the caret after it.
@@ -221,10 +299,10 @@ void TestTextWidth::drawnAsSpaceIsMeasuredAsDrawn_data()
     };
     for (const auto &[name, text] : texts) {
         QTest::addRow("%s", name) << QString() << text;
-        QTest::addRow("%s, in a long text", name) << QString(pieceLength + 10, u'a') << text;
-        // The first such character ends the first piece: a CR LF is cut between the two.
+        QTest::addRow("%s, in a long text", name) << QString(runLength + 10, u'a') << text;
+        // The first such character ends Qt's first run: a CR LF is cut between the two.
         const qsizetype first = text.indexOf(QRegularExpression(u"[^A-Za-z ]"_s));
-        QTest::addRow("%s, at the cut", name) << QString(pieceLength - 1 - first, u'a') << text;
+        QTest::addRow("%s, at the cut", name) << QString(runLength - 1 - first, u'a') << text;
     }
 }
 
@@ -269,9 +347,9 @@ void TestTextWidth::otherControlsKeepTheirWidth()
     QVERIFY(std::abs(advance(spaced) - advance(text)) > 2);
 
     QCOMPARE(textWidthInPixels(m_font, text), advance(text));
-    // The text as the second piece of a long one.
-    const QString prefix(pieceLength, u'a');
-    QCOMPARE(textWidthInPixels(m_font, prefix + text), advance(prefix) + advance(text));
+    // The text after Qt's cut in a long one.
+    const QString prefix(runLength, u'a');
+    QCOMPARE(textWidthInPixels(m_font, prefix + text), advance(prefix + text));
 }
 
 QTEST_MAIN(TestTextWidth)
