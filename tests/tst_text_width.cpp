@@ -131,18 +131,18 @@ void TestTextWidth::longNameAsDrawn_data()
 {
     QTest::addColumn<QString>("name");
     // Tab stops count from the start of the text: 50 letters and a tab take one stop each.
-    QTest::newRow("letters and tabs") << repeated(QString(50, u'a') + u'\t', 100) + u'b';
+    QTest::newRow("letters and tabs") << (QString(50, u'a') + u'\t').repeated(100) + u'b';
     // Qt's cut at 4,096 units falls inside a conjunct, drawn broken, and inside a surrogate
     // pair, drawn as two replacement glyphs.
-    QTest::newRow("conjuncts") << repeated(u"\u0915\u094D\u0937"_s, 2000) + u'b';
-    QTest::newRow("surrogate pairs") << u'x' + repeated(u"\U0001F469"_s, 3000) + u'b';
+    QTest::newRow("conjuncts") << u"\u0915\u094D\u0937"_s.repeated(2000) + u'b';
+    QTest::newRow("surrogate pairs") << u'x' + (u"\U0001F469"_s).repeated(3000) + u'b';
     // Qt starts a run where the script changes, and cuts 4,096 units after that.
     QTest::newRow("letters, then conjuncts")
-        << QString(100, u'a') + repeated(u"\u0915\u094D\u0937"_s, 2000);
+        << QString(100, u'a') + u"\u0915\u094D\u0937"_s.repeated(2000);
     QTest::newRow("conjuncts and tabs")
-        << repeated(repeated(u"\u0915\u094D\u0937"_s, 20) + u'\t', 100);
+        << (u"\u0915\u094D\u0937"_s.repeated(20) + u'\t').repeated(100);
     QTest::newRow("flags after a letter and one indicator")
-        << u"x\U0001F1EB"_s + repeated(u"\U0001F1EB\U0001F1F7"_s, 1100);
+        << u"x\U0001F1EB"_s + (u"\U0001F1EB\U0001F1F7"_s).repeated(1100);
     // Qt rounds a pen position less than 5/8 pixel short of a stop to the stop, and the tab
     // then reaches the stop after it.
     const QString nearStop = [this] {
@@ -157,13 +157,18 @@ void TestTextWidth::longNameAsDrawn_data()
         }
         return QString();
     }();
-    QVERIFY(!nearStop.isEmpty());
-    QTest::newRow("letters just short of a stop, and tabs") << repeated(nearStop + u'\t', 100);
+    // Where the font engine rounds advances to whole pixels (GDI on Windows), no pen stops a
+    // fraction short of a stop, and there is no such row.
+    const bool wholePixelAdvances = advance(u"a") == std::round(advance(u"a")) &&
+                                    advance(u"i") == std::round(advance(u"i"));
+    QVERIFY(!nearStop.isEmpty() || wholePixelAdvances);
+    if (!nearStop.isEmpty())
+        QTest::newRow("letters just short of a stop, and tabs") << (nearStop + u'\t').repeated(100);
     QTest::newRow("Latin-1, tabs and a line feed")
-        << repeated(u"\u00C5sa \u00D8stergaard\t"_s, 300) + u"\nX"_s;
+        << (u"\u00C5sa \u00D8stergaard\t"_s).repeated(300) + u"\nX"_s;
     // Other scripts, measured in one call, still with the line feed drawn as a space.
     QTest::newRow("Cyrillic and a line feed")
-        << repeated(u"\u0416\u0438\u0432\u0430 "_s, 1000) + u"\nX"_s;
+        << (u"\u0416\u0438\u0432\u0430 "_s).repeated(1000) + u"\nX"_s;
 }
 
 // Compared with Qt's own measure of the whole text, in one call.
@@ -191,7 +196,7 @@ void TestTextWidth::tabsBeyondFixedPointLimit()
     QVERIFY(std::fmod(beforeTab, tabStop) > 1 && std::fmod(beforeTab, tabStop) < tabStop - 1);
     const double group = std::ceil(beforeTab / tabStop) * tabStop;
     const qsizetype groups = qsizetype(40'000'000 / group) + 1;
-    const QString text = repeated(QString(letters, u'a') + u'\t', groups) + u'a';
+    const QString text = (QString(letters, u'a') + u'\t').repeated(groups) + u'a';
 
     const double expected = double(groups) * group + letter;
     QVERIFY(expected > 34'000'000);
