@@ -4,17 +4,22 @@ prefix and started there by Wine, on the windows platform. Names go in by real k
 events (xdotool), Calculate is pressed, and Label1 is read back from the window's pixels by OCR
 (tesseract); the close box ends the program, which must exit with status 0.
 
-    wine_real_run.py [--wrong-measure | --colours | --scale FACTOR] PROGRAM OUTPUT_DIR
+    wine_real_run.py [--colours | --scale FACTOR] PROGRAM
 
 Runs under wine_session.py run, in a session of session/run-session. The prefix's message font,
 the default user-interface font on Windows, is the monospaced test face: the measures below are
 worked out from character counts, without the program's code, after a check on the pixels that
 the name boxes really draw in a monospaced face.
 
---wrong-measure expects a build whose measure is wrong: the run must get past the font check
-and then fail on the measure Label1 shows, and any other outcome fails. --colours checks each of
-the desktop's colour indexes the window uses against what the registry gives them (set by the
-test). --scale expects the window at that factor of the prefix's DPI.
+Against a build whose measure is wrong the run fails on the measure, a "wrong measure: Label1
+shows" failure, after the font check's "ok: the name boxes draw" line: the tests against such
+builds look for both. --colours checks each of the desktop's colour indexes the window uses
+against what the registry gives them (set by the test). --scale expects the window at that
+factor of the prefix's DPI.
+
+What a run keeps to look at (Wine's log, Label1 as read, the window at the end) goes into a
+folder of its own in LOVE_TEST_OUTPUT, named after the program and the run: wine-PROGRAM,
+wine-PROGRAM-colours, wine-PROGRAM-1.5x.
 """
 
 import argparse
@@ -24,6 +29,9 @@ import struct
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
+from checks import check, fresh_folder, require, run  # noqa: E402
 
 WINDOW_TITLE = "Love calculator"
 WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "30"))
@@ -58,15 +66,6 @@ FONT_CHECKED = "ok: the name boxes draw"
 WRONG_MEASURE = "wrong measure"
 
 
-class Failure(AssertionError):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def wait_until(what, probe, timeout=WAIT_SECONDS):
     deadline = time.monotonic() + timeout
     while True:
@@ -74,13 +73,14 @@ def wait_until(what, probe, timeout=WAIT_SECONDS):
         if value:
             return value
         if time.monotonic() >= deadline:
-            raise Failure(f"timed out after {timeout:g}s waiting for {what() if callable(what) else what}")
+            require(False, f"timed out after {timeout:g}s waiting for "
+                    f"{what() if callable(what) else what}")
         time.sleep(0.1)
 
 
 def tool(*command):
     result = subprocess.run(command, capture_output=True, text=True)
-    check(result.returncode == 0, f"{' '.join(command)} failed: {result.stderr.strip()}")
+    require(result.returncode == 0, f"{' '.join(command)} failed: {result.stderr.strip()}")
     return result.stdout
 
 
@@ -133,8 +133,8 @@ class Program:
         wait_until("the window to be drawn", settled)
 
     def find_window(self):
-        if self.process.poll() is not None:
-            raise Failure(f"the program ended at start with status {self.process.returncode}")
+        require(self.process.poll() is None,
+                f"the program ended at start with status {self.process.returncode}")
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                  f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
         windows = result.stdout.split()
@@ -175,9 +175,9 @@ class Program:
         """The window manager's close box, at the right end of the title bar that frames the
         window (_NET_FRAME_EXTENTS: left, right, top, bottom)."""
         text = tool("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
-        check("=" in text, f"the window has no frame: {text.strip()}")
+        require("=" in text, f"the window has no frame: {text.strip()}")
         left, right, top, _ = (int(v) for v in text.split("=", 1)[1].split(","))
-        check(top > 0, "the window has no title bar")
+        require(top > 0, "the window has no title bar")
         return (self.x + self.width + right - top // 2 - 2, self.y - top // 2)
 
     def close(self):
@@ -186,8 +186,8 @@ class Program:
         try:
             status = self.process.wait(timeout=WAIT_SECONDS)
         except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after a click on the close box")
-        check(status == 0, f"the program ended with status {status} after the close box")
+            require(False, "the program did not end after a click on the close box")
+        return check(status == 0, f"the program ended with status {status} after the close box")
 
     def stop(self):
         if self.process.poll() is None:
@@ -210,11 +210,11 @@ def check_test_font(program, first, second):
     """Six narrow letters end where six wide ones do, give or take a glyph's side bearings: the
     boxes draw in the monospaced face. A proportional face puts them tens of pixels apart."""
     narrow, wide = (ink_right_edge(program.picture(box)) for box in (TEXT1, TEXT2))
-    check(narrow is not None and wide is not None, "a name box draws no text")
+    require(narrow is not None and wide is not None, "a name box draws no text")
     tolerance = 3 * program.scale
-    check(abs(narrow - wide) <= tolerance,
-          f"the name boxes draw {first!r} to {narrow} and {second!r} to {wide} pixels: the "
-          "prefix's monospaced message font is not in use")
+    require(abs(narrow - wide) <= tolerance,
+            f"the name boxes draw {first!r} to {narrow} and {second!r} to {wide} pixels: the "
+            "prefix's monospaced message font is not in use")
     print(f"{FONT_CHECKED} {first!r} and {second!r} equally wide, in the monospaced message font")
 
 
@@ -268,78 +268,63 @@ def run_cases(program, cases):
         if index == 0:
             check_test_font(program, first, second)
         shown, before = read_label1(program, index)
-        check(shown == expected, f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, "
-              f"not {expected!r}")
-        print(f"ok: {case} -> {expected}")
+        if check(shown == expected, f"{WRONG_MEASURE}: Label1 shows {shown!r} for {case}, "
+                 f"not {expected!r}"):
+            print(f"ok: {case} -> {expected}")
 
 
 def check_colours(program):
     """Each colour index the window uses is the registry's: Form1's background menu text,
     Label1's background button text and its letters highlighted text."""
     form = program.picture((*FORM1_BARE, 1, 1)).at(0, 0)
-    check(form == REGISTRY_COLOURS["MenuText"],
-          f"Form1's background is {form}, not the registry's MenuText {REGISTRY_COLOURS['MenuText']}")
     label = program.picture(LABEL1)
     corner = label.at(1, 1)
-    check(corner == REGISTRY_COLOURS["ButtonText"],
-          f"Label1's background is {corner}, not the registry's ButtonText "
-          f"{REGISTRY_COLOURS['ButtonText']}")
     ink = {label.at(x, y) for x in range(label.width) for y in range(label.height)}
-    check(REGISTRY_COLOURS["HilightText"] in ink,
-          f"Label1 draws no letter in the registry's HilightText {REGISTRY_COLOURS['HilightText']}")
-    print("ok: Form1 and Label1 in the registry's MenuText, ButtonText and HilightText")
+    if all([check(form == REGISTRY_COLOURS["MenuText"],
+                  f"Form1's background is {form}, not the registry's MenuText "
+                  f"{REGISTRY_COLOURS['MenuText']}"),
+            check(corner == REGISTRY_COLOURS["ButtonText"],
+                  f"Label1's background is {corner}, not the registry's ButtonText "
+                  f"{REGISTRY_COLOURS['ButtonText']}"),
+            check(REGISTRY_COLOURS["HilightText"] in ink,
+                  f"Label1 draws no letter in the registry's HilightText "
+                  f"{REGISTRY_COLOURS['HilightText']}")]):
+        print("ok: Form1 and Label1 in the registry's MenuText, ButtonText and HilightText")
 
 
 def main():
     parser = argparse.ArgumentParser()
     mode = parser.add_mutually_exclusive_group()
-    mode.add_argument("--wrong-measure", action="store_true")
     mode.add_argument("--colours", action="store_true")
     mode.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("program")
-    parser.add_argument("output_dir")
     arguments = parser.parse_args()
-    os.makedirs(arguments.output_dir, exist_ok=True)
+    run_name = os.path.splitext(os.path.basename(arguments.program))[0]
+    if arguments.colours:
+        run_name += "-colours"
+    elif arguments.scale != 1:
+        run_name += f"-{arguments.scale:g}x"
+    output_dir = fresh_folder(f"wine-{run_name}")
 
-    program = Program(arguments.program, arguments.output_dir, arguments.scale)
+    program = Program(arguments.program, output_dir, arguments.scale)
     try:
         expected = (round(FORM1[2] * arguments.scale), round(FORM1[3] * arguments.scale))
-        check(abs(program.width - expected[0]) <= 1 and abs(program.height - expected[1]) <= 1,
-              f"the window is {program.width} × {program.height}, not {expected[0]} × "
-              f"{expected[1]} at {arguments.scale:g} ×")
-        print(f"ok: the window is {program.width} × {program.height} at {arguments.scale:g} ×")
+        if check(abs(program.width - expected[0]) <= 1 and abs(program.height - expected[1]) <= 1,
+                 f"the window is {program.width} × {program.height}, not {expected[0]} × "
+                 f"{expected[1]} at {arguments.scale:g} ×"):
+            print(f"ok: the window is {program.width} × {program.height} at {arguments.scale:g} ×")
         cases = CASES if arguments.scale == 1 and not arguments.colours else CASES[:2]
         run_cases(program, cases)
         if arguments.colours:
             check_colours(program)
-        screenshot = os.path.join(arguments.output_dir, "window.png")
+        screenshot = os.path.join(output_dir, "window.png")
         subprocess.run(["import", "-window", program.window, screenshot], check=True)
         print(f"window screenshot: {screenshot}")
-        program.close()
-        print("ok: the close box ends the program with status 0")
+        if program.close():
+            print("ok: the close box ends the program with status 0")
     finally:
         program.stop()
-    return 0
-
-
-def expect_wrong_measure():
-    """Passes only if the run fails on the measure, after the font check."""
-    try:
-        main()
-    except Failure as failure:
-        message = str(failure)
-        if message.startswith(WRONG_MEASURE):
-            print(f"ok: the run caught the wrong measure ({message})")
-            return 0
-        print(f"FAIL: the run failed, but not on the measure: {message}")
-        return 1
-    print("FAIL: the run passed against a wrong measure")
-    return 1
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(expect_wrong_measure() if "--wrong-measure" in sys.argv[1:3] else main())
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        sys.exit(1)
+    run(main)
