@@ -9,8 +9,8 @@ session/run-session, whose display Wine draws on.
                                     runs COMMAND with a private copy of the prefix, whose
                                     registry is given the values first
     wine_session.py qtest PROGRAM [ARG...]
-                                    runs a Qt Test program under Wine (within run) and prints
-                                    its report
+                                    runs a Qt Test program under Wine (within run), prints its
+                                    report, and fails as the scripts' checks do (checks.py)
 
 The prefix sees only the faces of $FONTCONFIG_FILE. Registry DATA is as a .reg file spells it
 (dword:0000000a, hex:...), or else a string. Wine hands a Windows program no variable whose name
@@ -23,6 +23,9 @@ import struct
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
+from checks import check, require, run as run_checks  # noqa: E402
 
 WINE_ENVIRONMENT = {
     # Without these the Mono and Gecko installers' dialogs block the prefix's set-up.
@@ -142,17 +145,16 @@ def run(arguments):
 
 
 def qtest(program, arguments):
-    with tempfile.TemporaryDirectory(prefix="qtest.") as folder:
-        report = os.path.join(folder, "report.txt")
-        status = subprocess.run(
-            ["wine", program, "-o", f"{windows_path(report)},txt", *arguments]).returncode
-        try:
+    def run_and_report():
+        with tempfile.TemporaryDirectory(prefix="qtest.") as folder:
+            report = os.path.join(folder, "report.txt")
+            status = subprocess.run(
+                ["wine", program, "-o", f"{windows_path(report)},txt", *arguments]).returncode
+            require(os.path.exists(report), f"{program} wrote no report (status {status})")
             with open(report, encoding="utf-8", errors="replace") as text:
                 sys.stdout.write(text.read())
-        except FileNotFoundError:
-            print(f"FAIL: {program} wrote no report (status {status})")
-            return status or 1
-    return status
+        check(status == 0, f"{program} ended with status {status}")
+    run_checks(run_and_report)
 
 
 def main():
