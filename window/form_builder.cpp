@@ -4,17 +4,13 @@
 #include "fonts.h"
 #include "label_control.h"
 #include "picture_control.h"
+#include "to_qstring.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <limits>
 
 namespace {
-
-QString toQString(std::u16string_view text)
-{
-    return QStringView(text).toString();
-}
 
 QRect toPixels(const TwipsRect &rect)
 {
