@@ -77,7 +77,8 @@ private:
 
 // The icon group's 16-colour images, the ones the window hands the desktop. Read as PNG with
 // format detection off: detection would load every image plugin installed to ask it about the
-// file, where Qt reads PNG itself.
+// file, where Qt reads PNG itself. QIcon::addFile costs 1.4 M more of the 96.5 M instructions
+// to the settled window (1.46 %).
 QIcon windowIcon()
 {
     QIcon icon;

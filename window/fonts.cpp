@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "fonts.h"
 
+#include "to_qstring.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QResource>
@@ -37,11 +39,6 @@ const StandIn *standInFor(std::u16string_view face, FontWeight weight)
             closest = &standIn;
     }
     return closest;
-}
-
-QString toQString(std::u16string_view text)
-{
-    return QStringView(text).toString();
 }
 
 // The family each stand-in's face is drawn in: the named face where the desktop has it, else

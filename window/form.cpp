@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "form.h"
 
+#include "accessible_factory.h"
 #include "system_colours.h"
 #include "text_width.h"
 
@@ -22,8 +23,7 @@ QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
 
 Form::Form(const ControlRecord &record) : m_background(record.background)
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleForm), true);
-    Q_UNUSED(accessibleAsWindow);
+    installAccessibleFactoryOnce<accessibleForm>();
     // Everything beyond the controls shows the window's colour, so paint it ourselves.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -5,17 +5,13 @@
 #include "label_control.h"
 #include "picture_control.h"
 #include "result_label.h"
+#include "to_qstring.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <limits>
 
 namespace {
-
-QString toQString(std::u16string_view text)
-{
-    return QStringView(text).toString();
-}
 
 QRect toPixels(const TwipsRect &rect)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "label_control.h"
 
+#include "accessible_factory.h"
 #include "system_colours.h"
 
 #include <QAccessible>
@@ -89,11 +90,7 @@ QAccessibleInterface *labelAccessible(const QString &className, QObject *object)
 LabelControl::LabelControl(const QString &caption, Colour background, Colour text, QWidget *parent)
     : QLabel(caption, parent), m_background(background), m_text(text)
 {
-    static const bool accessibleLabels = [] {
-        QAccessible::installFactory(labelAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleLabels);
+    installAccessibleFactoryOnce<labelAccessible>();
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
