@@ -78,6 +78,18 @@ def wait_until(what, probe, timeout=WAIT_SECONDS):
         time.sleep(0.1)
 
 
+def wait_until_still(what, look):
+    """Waits until two looks a moment apart agree."""
+    last = None
+
+    def still():
+        nonlocal last
+        now = look()
+        same, last = now == last, now
+        return same
+    wait_until(what, still)
+
+
 def tool(*command):
     result = subprocess.run(command, capture_output=True, text=True)
     require(result.returncode == 0, f"{' '.join(command)} failed: {result.stderr.strip()}")
@@ -122,15 +134,8 @@ class Program:
         self.window = wait_until(f"the window {WINDOW_TITLE!r}", self.find_window)
         geometry = wait_until("the window's geometry", self.geometry)
         self.x, self.y, self.width, self.height = geometry
-        # Drawn once two looks a moment apart agree and the banner is there.
-        previous = None
-
-        def settled():
-            nonlocal previous
-            now = self.picture(FORM1).data
-            same, previous = now == previous, now
-            return same
-        wait_until("the window to be drawn", settled)
+        # Drawn once two looks a moment apart agree.
+        wait_until_still("the window to be drawn", lambda: self.picture(FORM1).data)
 
     def find_window(self):
         require(self.process.poll() is None,
@@ -257,14 +262,7 @@ def run_cases(program, cases):
         case = f"{first!r} and {second!r}, pressed by {how}"
         # Label1 has changed, and stays as it is.
         wait_until(f"Label1 to change for {case}", lambda: program.picture(LABEL1).data != before)
-        last = None
-
-        def settled():
-            nonlocal last
-            now = program.picture(LABEL1).data
-            same, last = now == last, now
-            return same
-        wait_until(f"Label1 to settle for {case}", settled)
+        wait_until_still(f"Label1 to settle for {case}", lambda: program.picture(LABEL1).data)
         if index == 0:
             check_test_font(program, first, second)
         shown, before = read_label1(program, index)
