@@ -75,16 +75,17 @@ private:
     const QtMessageHandler m_previous;
 };
 
-// The icon group's 16-colour images, the ones the window hands the desktop. Read as PNG with
+// The icon group's 16-colour images, the ones the window hands the desktop. Read as BMP with
 // format detection off: detection would load every image plugin installed to ask it about the
-// file, where Qt reads PNG itself. QIcon::addFile costs 1.4 M more of the 96.5 M instructions
-// to the settled window (1.46 %).
+// file, where Qt reads BMP itself. QIcon::addFile costs 1.4 M more of the 96.5 M instructions
+// to the settled window (1.46 %). BMP, not PNG: decoding a PNG maps pages of libpng and zlib
+// that nothing else at start touches, 128 KiB of peak RSS (bench/README.md, Memory).
 QIcon windowIcon()
 {
     QIcon icon;
     for (const int size : {32, 16}) {
-        QImageReader reader(QStringLiteral(":/icons/%1x%1/apps/" LOVE_APP_ID ".png").arg(size),
-                            QByteArrayLiteral("png"));
+        QImageReader reader(QStringLiteral(":/window-icon/%1x%1.bmp").arg(size),
+                            QByteArrayLiteral("bmp"));
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }

@@ -10,7 +10,8 @@
 
 // The .ico as Qt's ico plugin decodes it for the window icon: its images must be the pixels of
 // the PNGs the desktop themes show, which tools/make-icon writes through another path. The icon
-// the program gives its window must be those same PNGs, both sizes and nothing else.
+// the program gives its window, read from BMPs, must have those same pixels, both sizes and
+// nothing else.
 class TestIcon : public QObject
 {
     Q_OBJECT
