@@ -16,7 +16,6 @@ first checks, through what the name boxes draw, that this font really is the one
 """
 
 import os
-import struct
 import sys
 
 import pyatspi
@@ -24,6 +23,7 @@ import pyatspi
 from checks import check, output_path, require, run
 from desktop import (CLIPBOARD, CLOSE_KEY, CLOSE_REQUEST, KEYS, WINDOW_TITLE, NameChanges,
                      RunningProgram, fresh_name, wait_until)
+from shown_measure import FONT_CHECKED, WRONG_MEASURE, shown_measure
 
 # (first name, second name, how Calculate is pressed). Each result differs from the one before,
 # so Label1 changes on every press; the swapped pair shows which box is the numerator, and
@@ -42,26 +42,6 @@ CASES = [
 # the name is as wide as the one it shows.
 PASTED = ("Anna\nSmith", "Ann")
 PASTED_AS_DRAWN = "Anna Smith"
-
-# How this test's output says that the font check passed, and that Label1 showed another measure
-# than the names must give: the wrong-measure tests look for both, in this order, in what it
-# prints (their PASS_REGULAR_EXPRESSION in tests/CMakeLists.txt).
-FONT_CHECKED = "ok: the name boxes draw"
-WRONG_MEASURE = "wrong measure"
-
-
-def shown_measure(first, second):
-    """What Label1 must show: 100 × w1 ÷ w2 in double precision, rounded to a 32-bit float,
-    with at most seven significant digits and a '.' (the C locale's). Widths are character
-    counts times the one advance, which cancels."""
-    for name in (first, second):
-        require(all(" " <= c <= "~" for c in name), f"{name!r} is not plain printable ASCII")
-    require(second, "the second name must have a width")
-    single = struct.unpack("<f", struct.pack("<f", 100 * len(first) / len(second)))[0]
-    # Exponent notation is spelt as the locale likes; the cases keep clear of it.
-    require(single == 0 or 1e-4 <= single < 1e7, f"{first!r} over {second!r} needs an exponent")
-    return "%.7g" % single
-
 
 def expected_results():
     results = [shown_measure(first, second) for first, second, _ in CASES]

@@ -25,13 +25,13 @@ wine-PROGRAM-colours, wine-PROGRAM-1.5x.
 import argparse
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
 from checks import check, fresh_folder, require, run  # noqa: E402
+from shown_measure import FONT_CHECKED, WRONG_MEASURE, shown_measure  # noqa: E402
 
 WINDOW_TITLE = "Love calculator"
 WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "30"))
@@ -62,9 +62,6 @@ CASES = [
 REGISTRY_COLOURS = {"MenuText": (40, 90, 160), "ButtonText": (0, 110, 60),
                     "HilightText": (250, 230, 90)}
 
-FONT_CHECKED = "ok: the name boxes draw"
-WRONG_MEASURE = "wrong measure"
-
 
 def wait_until(what, probe, timeout=WAIT_SECONDS):
     deadline = time.monotonic() + timeout
@@ -94,13 +91,6 @@ def tool(*command):
     result = subprocess.run(command, capture_output=True, text=True)
     require(result.returncode == 0, f"{' '.join(command)} failed: {result.stderr.strip()}")
     return result.stdout
-
-
-def shown_measure(first, second):
-    """What Label1 must show: 100 × w1 ÷ w2, widths being character counts times the one
-    advance, rounded to a 32-bit float and shown with at most seven significant digits."""
-    single = struct.unpack("<f", struct.pack("<f", 100 * len(first) / len(second)))[0]
-    return "%.7g" % single
 
 
 class Picture:
