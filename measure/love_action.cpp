@@ -48,8 +48,11 @@ void calculateLoveMeasure(Form &form, const TextWidthFunction &textWidth)
     if (!firstName || !secondName || !result)
         return;
 
-    const float firstWidth = textWidth(firstName->text());
-    const float secondWidth = textWidth(secondName->text());
+    // What each box lays out and draws, not what it holds: Qt shows some characters, such as a
+    // pasted line break, as spaces, and which ones depends on its version. The box's display text
+    // is the layout's own, shared rather than copied, however long the name.
+    const float firstWidth = textWidth(firstName->displayText());
+    const float secondWidth = textWidth(secondName->displayText());
     const LoveMeasure measure = computeLoveMeasure(firstWidth, secondWidth);
     if (!measure.isValid()) {
         tellUser(form, measure.fault);

@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 // The window as the user gets it: built as the program builds it, with the action attached. Run
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void click();
     void spacePressesFocusedButton();
     void measureFollowsLetterWidths();
+    void measureIsOfWhatTheBoxesDraw_data();
+    void measureIsOfWhatTheBoxesDraw();
     void emptySecondNameKeepsLabel();
     void resizeMovesNothing();
     void millionCharacterName();
@@ -49,6 +53,7 @@ private:
     QPushButton *button() const { return m_form->control<QPushButton>(QStringLiteral("Command1")); }
     QLabel *result() const { return m_form->control<QLabel>(QStringLiteral("Label1")); }
     QString calculate(const QString &first, const QString &second);
+    double drawnWidth(const char *name) const;
     double calculatedValue(const QString &first, const QString &second);
     QMessageBox *openMessage() const { return m_form->findChild<QMessageBox *>(); }
 
@@ -236,6 +241,91 @@ void TestForm::measureFollowsLetterWidths()
     const double backward = calculatedValue(QStringLiteral("Maximilian"), QStringLiteral("Ann"));
     QVERIFY(forward > 0 && forward < 100 && backward > 100);
     QVERIFY(qAbs(forward * backward - 10000) < 10000 * 1e-6);
+}
+
+// How wide a name box draws its text, in pixels: from its caret before the text to its caret
+// after it, where the box lays them out.
+double TestForm::drawnWidth(const char *name) const
+{
+    QLineEdit *box = text(name);
+    const auto caretAt = [box](qsizetype position) {
+        box->setCursorPosition(int(position));
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int start = caretAt(0);
+    return caretAt(box->text().size()) - start;
+}
+
+void TestForm::measureIsOfWhatTheBoxesDraw_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    using namespace Qt::StringLiterals;
+    const QString plain = u"Romeo Montague"_s;
+    // clang-format off
+    QTest::newRow("line feed")                        << u"Anna\nSmith"_s                    << plain;
+    QTest::newRow("CR LF")                            << u"Anna\r\nSmith"_s                  << plain;
+    QTest::newRow("line separator")                   << u"Anna\u2028Smith"_s                << plain;
+    QTest::newRow("object replacement")               << u"Anna\uFFFCSmith"_s                << plain;
+    QTest::newRow("object replacement, second name")  << plain                               << u"Anna\uFFFC\uFFFCSmith"_s;
+    QTest::newRow("NUL")                              << QStringView(u"Anna\0Smith", 10).toString() << plain;
+    QTest::newRow("tab")                              << u"Anna\tSmith"_s                    << plain;
+    QTest::newRow("DEL and next line")                << u"Anna\x7F\u0085Smith"_s            << plain;
+    // clang-format on
+}
+
+// In a proportional face, where a control drawn as a space, as the font has it, or not at all
+// each gives another width: the measure is 100 times the ratio of the widths the two boxes draw,
+// whichever characters the Qt it runs on shows as spaces.
+void TestForm::measureIsOfWhatTheBoxesDraw()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFont face(OracleFont::proportionalFace);
+    face.setPointSize(24);
+    QApplication::setFont(face);
+    m_form = showForm1();
+    QVERIFY(m_form);
+    QCOMPARE(QFontInfo(text("Text1")->font()).family(), OracleFont::proportionalFace);
+
+    const double shown = calculatedValue(first, second);
+    const double firstDrawn = drawnWidth("Text1");
+    const double secondDrawn = drawnWidth("Text2");
+    // Both fit in their boxes, which therefore do not scroll.
+    QVERIFY(firstDrawn < text("Text1")->contentsRect().width());
+    QVERIFY(secondDrawn < text("Text2")->contentsRect().width());
+    QVERIFY(firstDrawn > 100 && secondDrawn > 100);
+
+    // Each caret is placed to the whole pixel, so each width is within a pixel of the box's own.
+    const double drawnRatio = 100 * firstDrawn / secondDrawn;
+    const double tolerance = (1 / firstDrawn + 1 / secondDrawn) / (1 - 1 / secondDrawn);
+    const auto near = [&](double value) { return std::abs(value / drawnRatio - 1) <= tolerance; };
+    // Otherwise the case could not tell the box's widths from the characters as the font has
+    // them, or from the controls as spaces.
+    const QFontMetricsF metrics(face);
+    const auto asSpaces = [](QString name) {
+        for (QChar &c : name) {
+            if (!c.isLetter() && c != u' ')
+                c = u' ';
+        }
+        return name;
+    };
+    const double asInFont =
+        100 * metrics.horizontalAdvance(first) / metrics.horizontalAdvance(second);
+    const double spaced = 100 * metrics.horizontalAdvance(asSpaces(first)) /
+                          metrics.horizontalAdvance(asSpaces(second));
+    QVERIFY2(!near(asInFont) || !near(spaced),
+             qPrintable(QStringLiteral("drawn %1, as in the font %2, as spaces %3")
+                            .arg(drawnRatio)
+                            .arg(asInFont)
+                            .arg(spaced)));
+
+    QVERIFY2(near(shown), qPrintable(QStringLiteral("shown %1, drawn %2 (as in the font %3, as "
+                                                    "spaces %4)")
+                                         .arg(shown)
+                                         .arg(drawnRatio)
+                                         .arg(asInFont)
+                                         .arg(spaced)));
 }
 
 void TestForm::emptySecondNameKeepsLabel()

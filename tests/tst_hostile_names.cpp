@@ -42,6 +42,7 @@ private Q_SLOTS:
 private:
     void paste(const char *box, const QString &name);
     void clickAndCheck(Outcome outcome);
+    double drawnWidth(QLineEdit *box) const;
 
     std::unique_ptr<Form> m_form;
     QLabel *m_result = nullptr;
@@ -112,6 +113,18 @@ void TestHostileNames::clickAndCheck(Outcome outcome)
     QVERIFY2(isMeasureText(m_result->text()), qPrintable(m_result->text()));
 }
 
+// How wide a box draws its text, in pixels: from its caret before the text to its caret after
+// it, where the box lays them out.
+double TestHostileNames::drawnWidth(QLineEdit *box) const
+{
+    const auto caretAt = [box](qsizetype position) {
+        box->setCursorPosition(int(position));
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int start = caretAt(0);
+    return caretAt(box->text().size()) - start;
+}
+
 void TestHostileNames::pastedNames_data()
 {
     QTest::addColumn<QString>("first");
@@ -121,6 +134,9 @@ void TestHostileNames::pastedNames_data()
     // one advance: 100 times the ratio of the counts, in the C locale. Empty: any measure in the
     // right format.
     QTest::addColumn<QString>("shown");
+    // For a name with controls in it: a name of letters and spaces the box draws as wide, which
+    // the measure above counts on. Empty: none.
+    QTest::addColumn<QString>("drawnLike");
 
     const QString romeo = u"Romeo"_s;
     const QString zeroWidth = u"\u200B\u200D\uFEFF"_s;
@@ -134,40 +150,46 @@ void TestHostileNames::pastedNames_data()
     loneSurrogates += u"me"_s;
     loneSurrogates += QChar(0xDC00);
     const QString any;
+    const QString none;
 
-    QTest::newRow("empty and empty") << QString() << QString() << Outcome::Unchanged << any;
-    QTest::newRow("empty second") << romeo << QString() << Outcome::Unchanged << any;
-    QTest::newRow("zero-width second") << romeo << zeroWidth << Outcome::Unchanged << any;
-    QTest::newRow("whitespace first") << u"   "_s << romeo << Outcome::Measure << u"60"_s;
+    QTest::newRow("empty and empty") << QString() << QString() << Outcome::Unchanged << any << none;
+    QTest::newRow("empty second") << romeo << QString() << Outcome::Unchanged << any << none;
+    QTest::newRow("zero-width second") << romeo << zeroWidth << Outcome::Unchanged << any << none;
+    QTest::newRow("whitespace first") << u"   "_s << romeo << Outcome::Measure << u"60"_s << none;
     QTest::newRow("whitespace second")
-        << romeo << u" \u00A0 "_s << Outcome::Measure << u"166.6667"_s;
-    QTest::newRow("emoji with joiners and skin tones") << emoji << romeo << Outcome::Measure << any;
+        << romeo << u" \u00A0 "_s << Outcome::Measure << u"166.6667"_s << none;
+    QTest::newRow("emoji with joiners and skin tones")
+        << emoji << romeo << Outcome::Measure << any << none;
     QTest::newRow("Arabic and Latin")
-        << u"\u0645\u062D\u0645\u062F Ali"_s << romeo << Outcome::Measure << any;
+        << u"\u0645\u062D\u0645\u062F Ali"_s << romeo << Outcome::Measure << any << none;
     QTest::newRow("Hebrew and Latin")
-        << romeo << u"\u05E9\u05E8\u05D4 Sarah"_s << Outcome::Measure << any;
-    QTest::newRow("combining marks stacked deep") << deepMarks << romeo << Outcome::Measure << any;
+        << romeo << u"\u05E9\u05E8\u05D4 Sarah"_s << Outcome::Measure << any << none;
+    QTest::newRow("combining marks stacked deep")
+        << deepMarks << romeo << Outcome::Measure << any << none;
     QTest::newRow("tabs, newlines, controls")
-        << u"Ro\tme\no\r\x01\x1b"_s << romeo << Outcome::Measure << any;
+        << u"Ro\tme\no\r\x01\x1b"_s << romeo << Outcome::Measure << any << none;
     QTest::newRow("NUL") << QStringView(u"Ro\0meo", 6).toString() << romeo << Outcome::Measure
-                         << any;
-    QTest::newRow("unpaired surrogates") << loneSurrogates << romeo << Outcome::Measure << any;
-    QTest::newRow("far wider") << u"W"_s.repeated(3000) << u"i"_s << Outcome::Measure
-                               << u"300000"_s;
+                         << any << none;
+    QTest::newRow("unpaired surrogates")
+        << loneSurrogates << romeo << Outcome::Measure << any << none;
+    QTest::newRow("far wider") << u"W"_s.repeated(3000) << u"i"_s << Outcome::Measure << u"300000"_s
+                               << none;
     QTest::newRow("far narrower") << u"i"_s << u"W"_s.repeated(3000) << Outcome::Measure
-                                  << u"0.03333334"_s;
+                                  << u"0.03333334"_s << none;
     QTest::newRow("a million characters")
-        << u"Romeo "_s.repeated(200'000) << romeo << Outcome::Measure << u"2.4e+07"_s;
+        << u"Romeo "_s.repeated(200'000) << romeo << Outcome::Measure << u"2.4e+07"_s << none;
 
-    // A text box draws these as spaces, so each counts as one character more, in either name:
-    // "Anna", the mark and "Smith" against "Ann". A CR LF is drawn as two spaces.
+    // A text box draws each of these one advance wide, in the monospaced face: as a space where
+    // Qt shows it as one, or, U+FFFC, as the face's own glyph where Qt draws that. So each
+    // counts as one character more, in either name: "Anna", the mark and "Smith" against "Ann". A
+    // CR LF is drawn as two characters. The box is asked how wide it draws each name.
     const struct
     {
         const char *name;
         QString mark;
         const char *asFirst;
         const char *asSecond;
-    } drawnAsSpaces[] = {
+    } oneAdvanceWide[] = {
         {"line feed", u"\n"_s, "333.3333", "30"},
         {"CR LF", u"\r\n"_s, "366.6667", "27.27273"},
         {"line separator", u"\u2028"_s, "333.3333", "30"},
@@ -176,19 +198,20 @@ void TestHostileNames::pastedNames_data()
         {"NUL", QString(QChar(0)), "333.3333", "30"},
         {"U+0001", u"\x01"_s, "333.3333", "30"},
     };
-    for (const auto &[name, mark, asFirst, asSecond] : drawnAsSpaces) {
+    for (const auto &[name, mark, asFirst, asSecond] : oneAdvanceWide) {
         const QString pasted = u"Anna"_s + mark + u"Smith"_s;
+        const QString drawnLike = u"Anna"_s + QString(mark.size(), u' ') + u"Smith"_s;
         QTest::addRow("%s in the first name", name)
-            << pasted << u"Ann"_s << Outcome::Measure << QString::fromLatin1(asFirst);
+            << pasted << u"Ann"_s << Outcome::Measure << QString::fromLatin1(asFirst) << drawnLike;
         QTest::addRow("%s in the second name", name)
-            << u"Ann"_s << pasted << Outcome::Measure << QString::fromLatin1(asSecond);
+            << u"Ann"_s << pasted << Outcome::Measure << QString::fromLatin1(asSecond) << drawnLike;
     }
     // As a spreadsheet cell comes: with a line break after it.
     QTest::newRow("trailing line feed")
-        << u"Anna Smith\n"_s << u"Ann"_s << Outcome::Measure << u"366.6667"_s;
+        << u"Anna Smith\n"_s << u"Ann"_s << Outcome::Measure << u"366.6667"_s << u"Anna Smith "_s;
     // The box shows a space: a width, not an empty name.
     QTest::newRow("second name only a line feed")
-        << romeo << u"\n"_s << Outcome::Measure << u"500"_s;
+        << romeo << u"\n"_s << Outcome::Measure << u"500"_s << u" "_s;
 }
 
 void TestHostileNames::pastedNames()
@@ -197,12 +220,21 @@ void TestHostileNames::pastedNames()
     QFETCH(QString, second);
     QFETCH(Outcome, outcome);
     QFETCH(QString, shown);
+    QFETCH(QString, drawnLike);
 
     paste("Text1", first);
     paste("Text2", second);
     clickAndCheck(outcome);
     if (!shown.isEmpty())
         QCOMPARE(m_result->text(), shown);
+    if (!drawnLike.isEmpty()) {
+        auto *box =
+            m_form->control<QLineEdit>(first.size() == drawnLike.size() ? u"Text1"_s : u"Text2"_s);
+        QLineEdit plain;
+        plain.setFont(box->font());
+        plain.setText(drawnLike);
+        QCOMPARE(drawnWidth(box), drawnWidth(&plain));
+    }
 }
 
 void TestHostileNames::injectedWidths_data()

@@ -11,9 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
-// A name is measured as its box draws it: as Qt's one call on the whole text measures it, tab
-// stops and cuts inside clusters as they fall, wherever Qt's fixed-point sum does not wrap; and
-// beyond that, as wide as its characters are.
+// A name is measured as its box draws it: the box's display text (the name with what Qt shows
+// as spaces made spaces) as Qt's one call on the whole text measures it, tab stops and cuts
+// inside clusters as they fall, wherever Qt's fixed-point sum does not wrap; and beyond that, as
+// wide as its characters are.
 class TestTextWidth : public QObject
 {
     Q_OBJECT
@@ -32,14 +33,13 @@ private Q_SLOTS:
     void clusterAcrossCut();
     void stringTerminatorIsMeasured_data();
     void stringTerminatorIsMeasured();
-    void drawnAsSpaceIsMeasuredAsDrawn_data();
-    void drawnAsSpaceIsMeasuredAsDrawn();
-    void otherControlsKeepTheirWidth_data();
-    void otherControlsKeepTheirWidth();
+    void controlsAreMeasuredAsDrawn_data();
+    void controlsAreMeasuredAsDrawn();
 
 private:
     double advance(QStringView text) const { return m_metrics->horizontalAdvance(text.toString()); }
     double drawnInBox(const QString &text) const;
+    QString shownInBox(const QString &text) const;
 
     QFont m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
@@ -166,19 +166,19 @@ void TestTextWidth::longNameAsDrawn_data()
         QTest::newRow("letters just short of a stop, and tabs") << (nearStop + u'\t').repeated(100);
     QTest::newRow("Latin-1, tabs and a line feed")
         << (u"\u00C5sa \u00D8stergaard\t"_s).repeated(300) + u"\nX"_s;
-    // Other scripts, measured in one call, still with the line feed drawn as a space.
+    // Other scripts, measured in one call, with the line feed as the box shows it.
     QTest::newRow("Cyrillic and a line feed")
         << (u"\u0416\u0438\u0432\u0430 "_s).repeated(1000) + u"\nX"_s;
 }
 
-// Compared with Qt's own measure of the whole text, in one call.
+// The box's text compared with Qt's own measure of it, in one call.
 void TestTextWidth::longNameAsDrawn()
 {
     QFETCH(QString, name);
     QVERIFY(name.size() > runLength);
-    QString drawn = name;
-    drawn.replace(u'\n', u' ');
-    QCOMPARE(textWidthInPixels(m_font, name), advance(drawn));
+    const QString shown = shownInBox(name);
+    QCOMPARE(shown.size(), name.size());
+    QCOMPARE(textWidthInPixels(m_font, shown), advance(shown));
 }
 
 // Beyond the fixed-point limit, where Qt's one call wraps: as wide as the letters and the tab
@@ -268,6 +268,15 @@ double TestTextWidth::drawnInBox(const QString &text) const
     return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - start;
 }
 
+// The text as a text box lays it out and draws it, as the click reads it.
+QString TestTextWidth::shownInBox(const QString &text) const
+{
+    QLineEdit box;
+    box.setFont(m_font);
+    box.setText(text);
+    return box.displayText();
+}
+
 // Qt's metrics take U+009C for the end of the text; a text box draws what follows it, so the
 // width is the one the box draws.
 void TestTextWidth::stringTerminatorIsMeasured()
@@ -281,7 +290,7 @@ void TestTextWidth::stringTerminatorIsMeasured()
     QVERIFY(qAbs(textWidthInPixels(m_font, text) - (advance(prefix) + drawn)) <= 1);
 }
 
-void TestTextWidth::drawnAsSpaceIsMeasuredAsDrawn_data()
+void TestTextWidth::controlsAreMeasuredAsDrawn_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("text");
@@ -301,60 +310,52 @@ void TestTextWidth::drawnAsSpaceIsMeasuredAsDrawn_data()
         {"U+001F", u"Anna\x1FSmith"_s},
         {"only a line feed", u"\n"_s},
         {"three line feeds", u"\n\n\n"_s},
+        {"tab", u"Anna\tSmith"_s},
+        {"DEL", u"Anna\x7FSmith"_s},
+        {"next line U+0085", u"Anna\u0085Smith"_s},
+        {"tab, DEL, next line", u"\t\x7F\u0085"_s},
     };
     for (const auto &[name, text] : texts) {
         QTest::addRow("%s", name) << QString() << text;
         QTest::addRow("%s, in a long text", name) << QString(runLength + 10, u'a') << text;
-        // The first such character ends Qt's first run: a CR LF is cut between the two.
+        // The first control ends Qt's first run: a CR LF is cut between the two.
         const qsizetype first = text.indexOf(QRegularExpression(u"[^A-Za-z ]"_s));
         QTest::addRow("%s, at the cut", name) << QString(runLength - 1 - first, u'a') << text;
     }
 }
 
-// A text box draws control characters other than the tab, and the line and paragraph
-// separators and U+FFFC, as spaces, where the font's metrics give them widths of their own (a
-// line break none at all). Each name is measured as its box draws it.
-void TestTextWidth::drawnAsSpaceIsMeasuredAsDrawn()
+// Some controls and separators are drawn by a text box as spaces, where the font's metrics give
+// them widths of their own (a line break none at all), and others as the font has them; which
+// are which is Qt's choice and has changed between its versions (U+FFFC). Whatever the box does,
+// the name as the click reads it from the box measures as wide as the box draws it.
+void TestTextWidth::controlsAreMeasuredAsDrawn()
 {
     QFETCH(QString, prefix);
     QFETCH(QString, text);
-    const double drawn = drawnInBox(text);
-    // Otherwise the case could not tell the box's width from the metrics'.
-    QVERIFY2(std::abs(drawn - advance(text)) > 2,
-             qPrintable(QStringLiteral("drawn %1, metrics %2").arg(drawn).arg(advance(text))));
-
-    const double measured = textWidthInPixels(m_font, prefix + text);
-    QVERIFY2(std::abs(measured - (advance(prefix) + drawn)) <= 1,
-             qPrintable(QStringLiteral("%1 pixels measured, %2 drawn")
-                            .arg(measured - advance(prefix), 0, 'f', 3)
-                            .arg(drawn)));
-}
-
-void TestTextWidth::otherControlsKeepTheirWidth_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("tab") << u"Anna\tSmith"_s;
-    QTest::newRow("DEL") << u"Anna\x7FSmith"_s;
-    QTest::newRow("next line U+0085") << u"Anna\u0085Smith"_s;
-    QTest::newRow("all three") << u"\t\x7F\u0085"_s;
-}
-
-// Characters the box does not draw as spaces keep the width the font's metrics give them.
-void TestTextWidth::otherControlsKeepTheirWidth()
-{
-    QFETCH(QString, text);
-    // A space in their place would measure otherwise, so measuring them as spaces would show.
+    const double drawn = drawnInBox(prefix + text);
+    // Otherwise the case could not tell a measure of the characters as the font has them, or of
+    // the controls as spaces, from the box's width.
     QString spaced = text;
     for (QChar &c : spaced) {
-        if (c == u'\t' || c == QChar(0x7F) || c == QChar(0x85))
+        if (!c.isLetter() && c != u' ')
             c = u' ';
     }
-    QVERIFY(std::abs(advance(spaced) - advance(text)) > 2);
+    const double asInFont = advance(prefix + text);
+    const double asSpaces = advance(prefix + spaced);
+    QVERIFY2(std::abs(drawn - asInFont) > 2 || std::abs(drawn - asSpaces) > 2,
+             qPrintable(QStringLiteral("drawn %1, as in the font %2, as spaces %3")
+                            .arg(drawn)
+                            .arg(asInFont)
+                            .arg(asSpaces)));
 
-    QCOMPARE(textWidthInPixels(m_font, text), advance(text));
-    // The text after Qt's cut in a long one.
-    const QString prefix(runLength, u'a');
-    QCOMPARE(textWidthInPixels(m_font, prefix + text), advance(prefix + text));
+    const double measured = textWidthInPixels(m_font, shownInBox(prefix + text));
+    QVERIFY2(std::abs(measured - drawn) <= 1,
+             qPrintable(QStringLiteral("%1 pixels measured, %2 drawn (as in the font %3, as "
+                                       "spaces %4)")
+                            .arg(measured, 0, 'f', 3)
+                            .arg(drawn)
+                            .arg(asInFont, 0, 'f', 3)
+                            .arg(asSpaces, 0, 'f', 3)));
 }
 
 QTEST_MAIN(TestTextWidth)

@@ -17,7 +17,8 @@ public:
         return findChild<Control *>(name, Qt::FindDirectChildrenOnly);
     }
 
-    // The width of a text drawn in the window's font, in twips, as a name box draws it.
+    // The width of a text drawn in the window's font, in twips, as a name box draws it: the text
+    // measured as given, so a box's own is its display text.
     float textWidth(const QString &text) const;
 
 protected:

@@ -5,9 +5,9 @@
 
 class QFont;
 
-// The width of a text as a text box draws it in one line, in pixels: control characters other
-// than the tab, the line and paragraph separators and U+FFFC count as the spaces the box draws
-// in their place; the text itself is never changed. Qt sums advances in 26.6 fixed point,
+// The width of a text drawn in one line as a text box draws it, in pixels. The text is measured
+// as it is given: a box's own text as it lays it out, with whatever characters Qt shows as
+// spaces already replaced, is QLineEdit::displayText(). Qt sums advances in 26.6 fixed point,
 // which wraps beyond about 33.5 million pixels; a text that wide measures as the sum, in double
 // precision, of what Qt draws of it in lines narrower than that, its tab stops where one line
 // would have them.

@@ -19,6 +19,7 @@ import os
 import sys
 
 import pyatspi
+from gi.repository import Atspi
 
 from checks import check, output_path, require, run
 from desktop import (CLIPBOARD, CLOSE_KEY, CLOSE_REQUEST, KEYS, WINDOW_TITLE, NameChanges,
@@ -132,15 +133,18 @@ def main():
         check(pyatspi.STATE_FOCUSED not in program.text2.getState().getStates(),
               "Text2 has focus at start too")
         check(fresh_name(program.label1) == "", "Label1 shows something before any press")
-        # What a screen reader says of each control: its name and its role.
-        for control, name, role in ((program.window, "Love calculator", "frame"),
-                                    (program.text1, "Your name", "text"),
-                                    (program.text2, "Lover's name", "text"),
-                                    (program.calculate, "Calculate", "push button")):
-            if check((fresh_name(control), control.getRoleName()) == (name, role),
-                     f"expected {name!r}, {role}; a screen reader reads "
-                     f"{fresh_name(control)!r}, {control.getRoleName()}"):
-                print(f"ok: {name}, {role}")
+        # What a screen reader says of each control: its name and its role, in the words the
+        # installed AT-SPI has for that role ("push button" in 2.46, "button" in 2.56).
+        for control, name, role in ((program.window, "Love calculator", pyatspi.ROLE_FRAME),
+                                    (program.text1, "Your name", pyatspi.ROLE_TEXT),
+                                    (program.text2, "Lover's name", pyatspi.ROLE_TEXT),
+                                    (program.calculate, "Calculate", pyatspi.ROLE_PUSH_BUTTON)):
+            role_name = Atspi.role_get_name(role)
+            read = (fresh_name(control), control.getRole(), control.getRoleName())
+            if check(read == (name, role, role_name),
+                     f"expected {name!r}, {role_name}; a screen reader reads "
+                     f"{read[0]!r}, {read[2]}"):
+                print(f"ok: {name}, {role_name}")
         pictures = [child for child in program.window if child.getRole() == pyatspi.ROLE_IMAGE]
         check(len(pictures) == 2 and all(picture.description for picture in pictures),
               f"expected two described pictures, found {[p.description for p in pictures]}")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // Love measures and their texts, cut into the part that must always show (integer digits up to
@@ -15,7 +16,9 @@ struct Spelling
     const char *locale;
     char16_t zeroDigit;
     const char16_t *decimalSeparator;
-    const char16_t *exponentMark; // before the exponent's sign
+    // Before the exponent's sign; null: the locale's own, QLocale::exponential(), where the
+    // locale data Qt carries has changed its spelling between Qt versions.
+    const char16_t *exponentMark;
     const char16_t *plusSign;
     const char16_t *minusSign;
 };
@@ -25,7 +28,9 @@ inline const Spelling spellings[] = {
     {"de_DE", u'0', u",", u"E", u"+", u"-"},
     {"fr_FR", u'0', u",", u"E", u"+", u"-"},
     // Arabic-Indic digits, the Arabic decimal separator, and an Arabic letter mark before signs.
-    {"ar_EG", u'\u0660', u"\u066B", u"\u0627\u0633", u"\u061C+", u"\u061C-"},
+    // The exponent is two Arabic letters, alef and seen: CLDR spelt the alef plain (U+0627) in
+    // Qt 6.4's data and with a hamza (U+0623) in Qt 6.8's.
+    {"ar_EG", u'\u0660', u"\u066B", nullptr, u"\u061C+", u"\u061C-"},
     // Extended Arabic-Indic digits; "×۱۰^" marks the exponent, a left-to-right mark its sign.
     {"fa_IR", u'\u06F0', u"\u066B", u"\u00D7\u06F1\u06F0^", u"\u200E+", u"\u200E\u2212"},
     {"C", u'0', u".", u"e", u"+", u"-"},
@@ -66,8 +71,10 @@ inline QString spelt(const char *ascii, const Spelling &spelling)
             text += QChar(char16_t(spelling.zeroDigit + (*c - '0')));
         else if (*c == '.')
             text += QStringView(spelling.decimalSeparator);
-        else if (*c == 'E')
+        else if (*c == 'E' && spelling.exponentMark)
             text += QStringView(spelling.exponentMark);
+        else if (*c == 'E')
+            text += QLocale(QLatin1StringView(spelling.locale)).exponential();
         else if (*c == '+')
             text += QStringView(spelling.plusSign);
         else if (*c == '-')
