@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The Wayland backend of run-session: a headless sway (software rendering, no input hardware)
-# with wayvnc on a Unix socket and a VNC viewer of our own connected to it (quiet-vnc-viewer), which
-# give the seat a pointer and a keyboard for as long as the session lasts, so clients see a seat
-# like a desktop's and sway's cursor commands and wtype reach them. Sourced by run-session, which calls backend_start once and backend_stop on every
-# way out. Windows float at their own size, as on the usual desktops; sway always manages them,
-# so --wm changes nothing here. Keys never repeat: on a busy machine a release that comes late
-# would otherwise type a key twice.
+# with wayvnc on a Unix socket and a VNC viewer of our own connected to it (quiet-vnc-viewer),
+# which give the seat a pointer and a keyboard for as long as the session lasts, so clients see a
+# seat like a desktop's and sway's cursor commands and wtype reach them. Sourced by run-session,
+# which calls backend_start once and backend_stop on every way out. Windows float at their own
+# size, as on the usual desktops; sway always manages them, so --wm changes nothing here. Keys
+# never repeat: on a busy machine a release that comes late would otherwise type a key twice.
 #
 # RUN_SESSION_SCALE=N runs the output at scale N (logically 1280x1024 at every scale).
 #
