@@ -132,15 +132,18 @@ def main():
         check(pyatspi.STATE_FOCUSED not in program.text2.getState().getStates(),
               "Text2 has focus at start too")
         check(fresh_name(program.label1) == "", "Label1 shows something before any press")
-        # What a screen reader says of each control: its name and its role.
-        for control, name, role in ((program.window, "Love calculator", "frame"),
-                                    (program.text1, "Your name", "text"),
-                                    (program.text2, "Lover's name", "text"),
-                                    (program.calculate, "Calculate", "push button")):
-            if check((fresh_name(control), control.getRoleName()) == (name, role),
+        # What a screen reader says of each control: its name and its role. The role is the one
+        # screen readers go by; the words for it are the toolkit's and differ between Qt
+        # versions ("push button", "button"), so they are shown, not compared.
+        for control, name, role in ((program.window, "Love calculator", pyatspi.ROLE_FRAME),
+                                    (program.text1, "Your name", pyatspi.ROLE_TEXT),
+                                    (program.text2, "Lover's name", pyatspi.ROLE_TEXT),
+                                    (program.calculate, "Calculate", pyatspi.ROLE_PUSH_BUTTON)):
+            if check((fresh_name(control), control.getRole()) == (name, role),
                      f"expected {name!r}, {role}; a screen reader reads "
-                     f"{fresh_name(control)!r}, {control.getRoleName()}"):
-                print(f"ok: {name}, {role}")
+                     f"{fresh_name(control)!r}, {pyatspi.Role(control.getRole())} "
+                     f"({control.getRoleName()})"):
+                print(f"ok: {name}, {control.getRoleName()}")
         pictures = [child for child in program.window if child.getRole() == pyatspi.ROLE_IMAGE]
         check(len(pictures) == 2 and all(picture.description for picture in pictures),
               f"expected two described pictures, found {[p.description for p in pictures]}")
