@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Builds the Debian package as Debian's is made, from a build of its own configured without the
-built-in fonts, with CPack, and checks it: its fields, its contents, versioned dependencies on
-the packages that hold the libraries the executable links and on those that hold the stand-in
-faces instead of copies of them, and lintian finding no error.
+built-in fonts, with CPack under a umask that leaves new folders group-writable, and checks it:
+its fields, its contents and their modes (which must not follow that umask), versioned
+dependencies on the packages that hold the libraries the executable links and on those that
+hold the stand-in faces instead of copies of them, and lintian finding no error.
 
 usage: check_package.py CMAKE SOURCE_DIR APP_ID PROJECT_VERSION
 
@@ -78,8 +79,9 @@ def main():
                     "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DLOVE_BUILT_IN_FONTS=OFF",
                     "-DBUILD_TESTING=OFF", "-DLOVE_BENCHMARKS=OFF"], check=True)
     subprocess.run([cmake, "--build", str(build)], check=True)
+    # Under a umask that leaves new folders group-writable: the package's modes must not follow it.
     subprocess.run(["cpack", "-G", "DEB", "--config", str(build / "CPackConfig.cmake"),
-                    "-B", str(work)], check=True)
+                    "-B", str(work)], check=True, umask=0o002)
     packages = list(work.glob("*.deb"))
     require(len(packages) == 1, f"cpack made {packages}")
     deb = str(packages[0])
@@ -125,11 +127,17 @@ def main():
                       if not line.startswith("d"))
     check(contents == expected_files(app_id),
           f"package holds {contents}, expected {expected_files(app_id)}")
+    # Folders 0755, the program 0755 and every other file 0644, as Debian wants them, whatever
+    # umask the package was built under.
     for line in listing.splitlines():
         mode, owner = line.split()[:2]
         check(owner == "root/root", f"not owned by root: {line}")
-        if line.endswith("usr/bin/love-calculator"):
-            check(mode == "-rwxr-xr-x", f"program mode {mode}")
+        if line.startswith("d"):
+            check(mode == "drwxr-xr-x", f"folder mode {mode}, not drwxr-xr-x: {line}")
+        elif line.endswith("usr/bin/love-calculator"):
+            check(mode == "-rwxr-xr-x", f"program mode {mode}, not -rwxr-xr-x: {line}")
+        else:
+            check(mode == "-rw-r--r--", f"file mode {mode}, not -rw-r--r--: {line}")
 
     # No copy of a stand-in face inside the executable, and no licence text for one.
     unpacked = work / "unpacked"
