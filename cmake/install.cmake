@@ -5,6 +5,12 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/identity.cmake)
 
+# The folders an install makes are 0755 whatever the umask of whoever installs, as the files'
+# modes are: under umask 002 they would be group-writable, in the system's tree and in the
+# Debian package that CPack makes from these same rules.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 install(TARGETS love-calculator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Undoing an install: `cmake -P BUILD_DIR/uninstall.cmake` removes the files of its manifest and

@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""Installs the build into a staging folder and checks the tree a desktop sees: exactly the
-expected files, a valid desktop entry and AppStream component that agree with each other, and
+"""Installs the build into a staging folder, under a umask that leaves new folders group-writable,
+and checks the tree a desktop sees: exactly the expected files, with the modes a system's files
+have whatever the umask of whoever installs (folders and the program 0755, the rest 0644), a
+valid desktop entry and AppStream component that agree with each other, and
 icons of the sizes their folders name. Then uninstalls it with the build's uninstall script:
 every file goes, and every folder the install made, but not the prefix's bin, share and
 share/man, nor another program's file.
@@ -13,6 +15,7 @@ The staging folder is desktop_install below LOVE_TEST_OUTPUT.
 import configparser
 import os
 import pathlib
+import stat
 import struct
 import subprocess
 import sys
@@ -49,7 +52,7 @@ def main():
     # install_manifest_Unspecified.txt, and the build's install_manifest.txt stays that of the
     # user's own install, which uninstalling reads (and which is root's after a sudo install).
     install = run_tool([cmake, "--install", build_dir, "--prefix", "/usr", "--component", "Unspecified"],
-                  env=environment)
+                  env=environment, umask=0o002)
     require(install.returncode == 0, "cmake --install failed")
 
     found = sorted(str(p.relative_to(root)) for p in root.rglob("*") if not p.is_dir())
@@ -60,6 +63,11 @@ def main():
     # The checks below read every expected file.
     require(not missing, "not installed: " + ", ".join(missing))
     check(os.access(root / "usr/bin/love-calculator", os.X_OK), "the program is not executable")
+    for path in [root / "usr", *(root / "usr").rglob("*")]:
+        name = str(path.relative_to(root))
+        mode = stat.S_IMODE(path.lstat().st_mode)
+        wanted = 0o755 if path.is_dir() or name == "usr/bin/love-calculator" else 0o644
+        check(mode == wanted, f"{name} installed with mode {mode:o}, not {wanted:o}")
     # A run path would make the loader look beside the executable (or in the working directory,
     # for an empty entry) for the libraries before the system's: an installed program has none.
     dynamic = subprocess.run(["readelf", "--dynamic", "--wide",

@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Builds the Debian package as Debian's is made, from a build of its own configured without the
-built-in fonts, with CPack, and checks it: its fields, its contents, dependencies computed from
-the executable's libraries and on the packages of the stand-in faces instead of copies of them,
-and lintian finding no error.
+built-in fonts, with CPack under a umask that leaves new folders group-writable, and checks it:
+its fields, its contents and their modes (which must not follow that umask), versioned
+dependencies on the packages that hold the libraries the executable links and on those that
+hold the stand-in faces instead of copies of them, and lintian finding no error.
 
 usage: check_package.py CMAKE SOURCE_DIR APP_ID PROJECT_VERSION
 
 The build and the package are made in debian_package below LOVE_TEST_OUTPUT.
 """
 
+import os
 import pathlib
 import re
 import subprocess
@@ -22,14 +24,51 @@ def output(command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
-# The faces that stand in for the window's named fonts, each with the Debian package that holds
-# it: the package must depend on these rather than carry them.
-STAND_IN_FACES = {
-    "fonts-comic-neue": "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
-    "fonts-cabin": "/usr/share/fonts/opentype/cabin/Cabin-Bold.otf",
-    "fonts-tlwg-purisa-ttf": "/usr/share/fonts/truetype/tlwg/Purisa.ttf",
-    "fonts-dejavu-core": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-}
+def holding_package(path):
+    """The Debian package that holds the file at path, as dpkg -S names it, or None. The real
+    file is looked up, under its own name and, as the system's /lib may be /usr/lib, under its
+    other one: a package names its files as it installs them, in one or the other."""
+    real = os.path.realpath(path)
+    other = real.removeprefix("/usr") if real.startswith("/usr/") else "/usr" + real
+    for candidate in (real, other):
+        found = subprocess.run(["dpkg", "-S", candidate], capture_output=True, text=True)
+        for line in found.stdout.splitlines() if found.returncode == 0 else []:
+            if not line.startswith("diversion "):
+                # "package:architecture: path"; a file of several packages lists them all.
+                return line.split(": ", 1)[0].split(", ")[0].split(":")[0]
+    return None
+
+
+def linked_libraries(executable):
+    """The libraries the executable names (its NEEDED entries), each with the file the loader
+    finds for it, or None."""
+    dynamic = output(["readelf", "--dynamic", "--wide", executable])
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic)
+    loaded = {}
+    for line in output(["ldd", executable]).splitlines():
+        match = re.match(r"\s*(\S+) => (/\S+)", line)
+        if match:
+            loaded[match.group(1)] = match.group(2)
+    return {name: loaded.get(name) for name in needed}
+
+
+def stand_in_faces(source_dir):
+    """The files fontconfig finds for the stand-in faces of window/stand_in_faces.tsv (family
+    and style), each with the package dpkg says holds it: the package must depend on those
+    packages rather than carry the faces."""
+    faces = {}
+    table = pathlib.Path(source_dir, "window/stand_in_faces.tsv").read_text()
+    for line in table.splitlines():
+        if not line or line.startswith("#"):
+            continue
+        _, _, family, style, *_ = line.split("\t")
+        # Characters that fontconfig's pattern syntax gives a meaning are escaped.
+        pattern = re.sub(r"([-:,\\])", r"\\\1", family) + ":style=" + style
+        files = output(["fc-list", "--format", "%{file}\n", pattern]).split("\n")
+        if require(files[0], f"fontconfig finds no face {family} {style}"):
+            faces[files[0]] = holding_package(files[0])
+            require(faces[files[0]], f"no package holds {files[0]} ({family} {style})")
+    return faces
 
 
 def main():
@@ -40,8 +79,9 @@ def main():
                     "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DLOVE_BUILT_IN_FONTS=OFF",
                     "-DBUILD_TESTING=OFF", "-DLOVE_BENCHMARKS=OFF"], check=True)
     subprocess.run([cmake, "--build", str(build)], check=True)
+    # Under a umask that leaves new folders group-writable: the package's modes must not follow it.
     subprocess.run(["cpack", "-G", "DEB", "--config", str(build / "CPackConfig.cmake"),
-                    "-B", str(work)], check=True)
+                    "-B", str(work)], check=True, umask=0o002)
     packages = list(work.glob("*.deb"))
     require(len(packages) == 1, f"cpack made {packages}")
     deb = str(packages[0])
@@ -60,16 +100,25 @@ def main():
     check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+\.[a-z]+>", fields["Maintainer"]) is not None,
           f"Maintainer {fields['Maintainer']!r}")
     check(fields["Homepage"].startswith("https://"), f"Homepage {fields['Homepage']!r}")
-    # dpkg-shlibdeps turns the executable's libraries into versioned dependencies.
     depends = {}
     for item in fields["Depends"].split(","):
         match = re.fullmatch(r"\s*([a-z0-9.+-]+)(?: \((>=|=) ([^)]+)\))?\s*", item)
         if check(match is not None, f"Depends item {item!r}"):
             depends[match.group(1)] = match.group(3)
-    for library in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
-        check(depends.get(library) is not None, f"Depends lacks a versioned {library}")
-    for font_package in STAND_IN_FACES:
-        check(font_package in depends, f"Depends lacks {font_package}")
+    # dpkg-shlibdeps turns each library the executable links into a versioned dependency on the
+    # package that holds it, whatever this release calls that package.
+    libraries = linked_libraries(str(build / "app/love-calculator"))
+    for soname in ("libc.so.6", "libstdc++.so.6", "libQt6Core.so.6", "libQt6Gui.so.6",
+                   "libQt6Widgets.so.6"):
+        check(soname in libraries, f"the program does not link {soname}: it links {libraries}")
+    for soname, path in libraries.items():
+        package = path and holding_package(path)
+        if check(package, f"no package holds {soname} ({path})"):
+            check(depends.get(package) is not None,
+                  f"Depends lacks a versioned {package}, which holds {soname} ({path})")
+    faces = stand_in_faces(source_dir)
+    for face, font_package in faces.items():
+        check(font_package in depends, f"Depends lacks {font_package}, which holds {face}")
     summary = fields["Description"].split("\n")[0]
     check(summary and len(summary) <= 80, f"Description synopsis {summary!r}")
 
@@ -78,17 +127,23 @@ def main():
                       if not line.startswith("d"))
     check(contents == expected_files(app_id),
           f"package holds {contents}, expected {expected_files(app_id)}")
+    # Folders 0755, the program 0755 and every other file 0644, as Debian wants them, whatever
+    # umask the package was built under.
     for line in listing.splitlines():
         mode, owner = line.split()[:2]
         check(owner == "root/root", f"not owned by root: {line}")
-        if line.endswith("usr/bin/love-calculator"):
-            check(mode == "-rwxr-xr-x", f"program mode {mode}")
+        if line.startswith("d"):
+            check(mode == "drwxr-xr-x", f"folder mode {mode}, not drwxr-xr-x: {line}")
+        elif line.endswith("usr/bin/love-calculator"):
+            check(mode == "-rwxr-xr-x", f"program mode {mode}, not -rwxr-xr-x: {line}")
+        else:
+            check(mode == "-rw-r--r--", f"file mode {mode}, not -rw-r--r--: {line}")
 
     # No copy of a stand-in face inside the executable, and no licence text for one.
     unpacked = work / "unpacked"
     subprocess.run(["dpkg-deb", "-x", deb, str(unpacked)], check=True)
     executable = (unpacked / "usr/bin/love-calculator").read_bytes()
-    for font_package, face in STAND_IN_FACES.items():
+    for face, font_package in faces.items():
         data = pathlib.Path(face).read_bytes()
         # A stretch from the middle of the face, past the header every font shares.
         check(data[len(data) // 2:len(data) // 2 + 256] not in executable,

@@ -103,14 +103,20 @@ def read_x11_reference(program_path, scale):
         return read_png(picture_path), file.read()
 
 
-PROTOCOL_MESSAGE = re.compile(r"^\[\s*[\d.]+\]\s+(?:-> )?(\w+)@(\d+)\.(\w+)\((.*)\)$")
+# A line of the log: "[time]  -> interface@id.message(arguments)" for a request, without the arrow
+# for an event. Newer libwayland writes the object as interface#id and names the event queue
+# before the arrow: "[time] {Default Queue}  -> interface#id.message(arguments)".
+PROTOCOL_MESSAGE = re.compile(
+    r"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(?:-> )?(\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 
 
 def first_toplevel(log):
     """What the program's first toplevel told the compositor and heard from it, from the
-    client's protocol log (WAYLAND_DEBUG=client)."""
+    client's protocol log (WAYLAND_DEBUG=client). Each buffer attached to it is listed with the
+    size it is shown at: its own divided by the buffer scale, or a viewport's destination, by
+    which Qt draws at a fractional scale's resolution where the compositor offers one."""
     xdg_surfaces, buffers = {}, {}
-    toplevel = surface = decoration = None
+    toplevel = surface = decoration = viewport = destination = None
     found = {"title": None, "app_id": None, "decoration": None, "scale": 1, "attached": [],
              "children": 0}
     for line in log.splitlines():
@@ -118,16 +124,22 @@ def first_toplevel(log):
         if not match:
             continue
         interface, number, message, arguments = match.groups()
-        ids = re.findall(r"@(\d+)", arguments)
+        ids = re.findall(r"[@#](\d+)", arguments)
         if message == "get_xdg_surface":
             xdg_surfaces[ids[0]] = ids[1]
         elif message == "get_toplevel" and toplevel is None:
             toplevel, surface = ids[0], xdg_surfaces[number]
         elif message == "create_buffer":
-            sizes = [int(value) for value in re.findall(r"(?<![@\w])\d+", arguments)]
+            sizes = [int(value) for value in re.findall(r"(?<![@#\w])\d+", arguments)]
             buffers[ids[0]] = (sizes[1], sizes[2])  # offset, width, height, stride, format
         elif message == "get_toplevel_decoration" and ids[1] == toplevel:
             decoration = ids[0]
+        elif message == "get_viewport" and surface is not None and ids[1] == surface:
+            viewport = ids[0]
+        elif interface == "wp_viewport" and number == viewport and message == "set_destination":
+            # -1, -1 takes the destination away.
+            destination = tuple(int(value) for value in arguments.split(","))
+            destination = None if destination == (-1, -1) else destination
         elif interface == "xdg_toplevel" and number == toplevel and message in ("set_title",
                                                                                 "set_app_id"):
             found[message[4:]] = arguments.strip('"')
@@ -139,8 +151,11 @@ def first_toplevel(log):
         elif interface == "wl_surface" and number == surface:
             if message == "set_buffer_scale":
                 found["scale"] = int(arguments)
-            elif message == "attach":
-                found["attached"].append((found["scale"], buffers.get(ids[0])))
+            elif message == "attach" and ids:
+                size = buffers.get(ids[0])
+                shown = destination or (size and (size[0] // found["scale"],
+                                                  size[1] // found["scale"]))
+                found["attached"].append((shown, size))
             elif message == "destroy":
                 surface = None
     return found
@@ -300,12 +315,12 @@ def check_window(display, program, app_id, log_path, scale):
     # 2 is server_side in xdg-decoration: sway draws the title bar and frame.
     if all([check(told["decoration"] == 2,
                   f"decoration mode {told['decoration']}, not the compositor's"),
-            check(told["attached"] and all(attached == (scale, device_size)
+            check(told["attached"] and all(attached == (CLIENT_SIZE, device_size)
                                            for attached in told["attached"]),
-                  f"buffers attached as (scale, size): {sorted(set(told['attached']))}, not "
-                  f"{(scale, device_size)}")]):
-        print(f"ok: server-side decorations, buffer scale {scale}, "
-              f"{device_size[0]}x{device_size[1]} buffers")
+                  "buffers attached as (shown at, size): "
+                  f"{sorted(set(told['attached']), key=str)}, not {(CLIENT_SIZE, device_size)}")]):
+        print(f"ok: server-side decorations, {device_size[0]}x{device_size[1]} buffers shown "
+              f"at {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
     return device_size
 
 

@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The Wayland backend of run-session: a headless sway (software rendering, no input hardware)
-# with wayvnc on a Unix socket, which gives the seat a pointer and a keyboard for as long as the
-# session lasts, so clients see a seat like a desktop's and sway's cursor commands and wtype
-# reach them. Sourced by run-session, which calls backend_start once and backend_stop on every
-# way out. Windows float at their own size, as on the usual desktops; sway always manages them,
-# so --wm changes nothing here. Keys never repeat: on a busy machine a release that comes late
-# would otherwise type a key twice.
+# with wayvnc on a Unix socket and a VNC viewer of our own connected to it (quiet-vnc-viewer),
+# which give the seat a pointer and a keyboard for as long as the session lasts, so clients see a
+# seat like a desktop's and sway's cursor commands and wtype reach them. Sourced by run-session,
+# which calls backend_start once and backend_stop on every way out. Windows float at their own
+# size, as on the usual desktops; sway always manages them, so --wm changes nothing here. Keys
+# never repeat: on a busy machine a release that comes late would otherwise type a key twice.
 #
 # RUN_SESSION_SCALE=N runs the output at scale N (logically 1280x1024 at every scale).
 #
@@ -15,6 +15,7 @@
 compositor_dir=
 sway_pid=
 wayvnc_pid=
+viewer_pid=
 
 backend_start() {
     local scale=${RUN_SESSION_SCALE:-1}
@@ -70,10 +71,24 @@ EOF
         wayvnc --unix-socket "$compositor_dir/vnc.sock" \
         </dev/null >"$workdir/wayvnc.log" 2>&1 &
     wayvnc_pid=$!
-    seat_ready() {
-        # wayvnc ends when sway does: then sway's words are the ones that say why.
+    # wayvnc ends when sway does: then sway's words are the ones that say why.
+    vnc_listening() {
         own_child "$sway_pid" || fail "$workdir/sway.log" "sway exited"
         own_child "$wayvnc_pid" || fail "$workdir/wayvnc.log" "wayvnc exited"
+        [[ -S "$compositor_dir/vnc.sock" ]]
+    }
+    wait_for "wayvnc's socket" vnc_listening
+
+    # Older wayvnc makes the seat's pointer and keyboard as it starts, newer one for each viewer
+    # while it is connected: with a viewer connected the seat has them from either. The viewer
+    # runs as us, who can read it and reach the socket.
+    "${environment[@]}" python3 "$here/quiet-vnc-viewer" "$compositor_dir/vnc.sock" \
+        </dev/null >"$workdir/viewer.log" 2>&1 &
+    viewer_pid=$!
+    seat_ready() {
+        own_child "$sway_pid" || fail "$workdir/sway.log" "sway exited"
+        own_child "$wayvnc_pid" || fail "$workdir/wayvnc.log" "wayvnc exited"
+        own_child "$viewer_pid" || fail "$workdir/viewer.log" "the VNC viewer exited"
         SWAYSOCK=$socket_path swaymsg -t get_seats 2>/dev/null | grep -q '"capabilities": 3,'
     }
     wait_for "the seat's pointer and keyboard" seat_ready
@@ -84,13 +99,14 @@ EOF
 
 # The processes backend_stop ends itself, after everything else.
 backend_pids() {
+    echo "$viewer_pid"
     echo "$wayvnc_pid"
     echo "$sway_pid"
 }
 
 backend_stop() {
     local pid
-    for pid in "$wayvnc_pid" "$sway_pid"; do
+    for pid in "$viewer_pid" "$wayvnc_pid" "$sway_pid"; do
         [[ -n "$pid" ]] || continue
         own_child "$pid" && kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
