@@ -127,6 +127,10 @@ QString plainNumber(const QString &text, const QLocale &locale)
     return plain;
 }
 
+// Qt before 6.5 writes but cannot read back the signs and exponent symbols that are more than
+// one character: a minus that carries a direction mark, "×10^", "اس" (QTBUG-107801, fixed by
+// qtbase 4931fe9b, which parses them as whole tokens). A bare U+2212 minus it reads.
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 bool usesSymbolQtCannotRead(const QString &text, const QLocale &locale)
 {
     const auto unreadable = [&text](const QString &symbol, QLatin1StringView plain) {
@@ -136,6 +140,7 @@ bool usesSymbolQtCannotRead(const QString &text, const QLocale &locale)
            unreadable(locale.positiveSign(), QLatin1StringView("+")) ||
            unreadable(locale.exponential(), QLatin1StringView("E"));
 }
+#endif
 
 void checkText(float first, float second, float value, const QLocale &locale)
 {
@@ -178,12 +183,14 @@ void checkText(float first, float second, float value, const QLocale &locale)
     if (!ok)
         fault("the text's number does not parse", first, second, locale, text);
 
-    // Qt 6.4 writes but cannot read back some locales' signs and exponent symbols: a minus
-    // that is U+2212 or carries a direction mark, "×10^", "اس". Only there its parser is
-    // excused, and the plain parse above still holds.
+    // Before Qt 6.5 its own parser is excused for the symbols it cannot read (see
+    // usesSymbolQtCannotRead), and the plain parse above still holds; from 6.5 on every text
+    // must parse back in its locale.
     double parsed = locale.toDouble(text, &ok);
     if (!ok) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
         if (!usesSymbolQtCannotRead(text, locale))
+#endif
             fault("the text does not parse back in its locale", first, second, locale, text);
         parsed = parsedPlain;
     }
