@@ -19,6 +19,12 @@ if(NOT EXISTS "${qt_toolchain}")
     message(FATAL_ERROR "No Qt for Windows in ${LOVE_WINDOWS_QT}: tools/build-qt-for-windows "
         "builds it (tools/build-for-windows runs it first)")
 endif()
+# A static Qt's plugins are linked into each executable that uses their module, the defaults of
+# each kind (the windows platform, the image formats, the style) unless a target asks for
+# others, once find_package(Qt6) has loaded their packages. Debian's qt6-base since 6.8
+# (enable_skip_plugins.patch) turns that loading off by default, for its shared Qt; built from
+# that source, the program would have no platform to start on.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
 # Projects that try_compile makes read this file again, without the cache.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LOVE_WINDOWS_QT)
 include("${qt_toolchain}")

@@ -182,11 +182,14 @@ void TestTextWidth::longNameAsDrawn()
 }
 
 // Beyond the fixed-point limit, where Qt's one call wraps: as wide as the letters and the tab
-// stops make it, in a face whose letters are all as wide.
+// stops make it, in a face whose letters are all as wide. At as many pixels as the face has
+// units to the em (2048) a letter is a whole number of pixels wide (1233) however the engine
+// rounds: DirectWrite, Windows's engine from Qt 6.8 on, gives one letter a fraction of a pixel
+// the letters of a text do not have at other sizes.
 void TestTextWidth::tabsBeyondFixedPointLimit()
 {
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPixelSize(600);
+    mono.setPixelSize(2048);
     const QFontMetricsF metrics(mono);
     const double letter = metrics.horizontalAdvance(u'a');
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("aaaa")), 4 * letter);

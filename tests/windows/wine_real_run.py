@@ -121,7 +121,9 @@ class Program:
         self.log = open(os.path.join(output_dir, "wine.log"), "w")
         self.process = subprocess.Popen(["wine", os.path.basename(path)], cwd=folder,
                                         stdout=self.log, stderr=subprocess.STDOUT)
-        self.window = wait_until(f"the window {WINDOW_TITLE!r}", self.find_window)
+        self.window = wait_until(
+            lambda: f"the window {WINDOW_TITLE!r}; the screen shows {self.other_windows()}",
+            self.find_window)
         geometry = wait_until("the window's geometry", self.geometry)
         self.x, self.y, self.width, self.height = geometry
         # Drawn once two looks a moment apart agree.
@@ -134,6 +136,24 @@ class Program:
                                  f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
         windows = result.stdout.split()
         return windows[0] if len(windows) == 1 else None
+
+    def other_windows(self):
+        """What is on the screen instead of the window: each visible window's title and text
+        as read by OCR (a box of Qt's that says why the program cannot start, say)."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                                capture_output=True, text=True)
+        seen = []
+        for index, window in enumerate(result.stdout.split()):
+            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                  text=True).stdout.strip()
+            picture = os.path.join(self.output_dir, f"other-window-{index}.png")
+            shot = subprocess.run(["import", "-window", window, picture], capture_output=True)
+            text = ""
+            if shot.returncode == 0:
+                text = subprocess.run(["tesseract", picture, "-"], capture_output=True,
+                                      text=True).stdout
+            seen.append(f"{name!r} reading {' '.join(text.split())!r}")
+        return "; ".join(seen) if seen else "no window"
 
     def geometry(self):
         info = tool("xwininfo", "-id", self.window)

@@ -17,6 +17,7 @@ The prefix sees only the faces of $FONTCONFIG_FILE. Registry DATA is as a .reg f
 starts with QT_, only WINEQT_... as QT_...: run passes Qt's variables that way.
 """
 
+import errno
 import os
 import shutil
 import struct
@@ -113,12 +114,22 @@ def remove():
 
 def private_copy(template, target):
     """The prefix for one test: its files hard links to the template's, which Wine only reads,
-    but the registry files, which its wineserver rewrites, copies."""
+    but the registry files, which its wineserver rewrites, copies. Where the target is on a
+    file system that cannot link them (another than the template's, or one without hard links),
+    it copies them all."""
+    linking = True
+
     def link_or_copy(source, destination):
-        if source.endswith(".reg"):
-            shutil.copy2(source, destination)
-        else:
-            os.link(source, destination)
+        nonlocal linking
+        if linking and not source.endswith(".reg"):
+            try:
+                os.link(source, destination)
+                return
+            except OSError as error:
+                if error.errno not in (errno.EXDEV, errno.EPERM, errno.EMLINK, errno.ENOTSUP):
+                    raise
+                linking = False
+        shutil.copy2(source, destination)
     shutil.copytree(template, target, symlinks=True, copy_function=link_or_copy)
 
 
@@ -131,9 +142,11 @@ def run(arguments):
         print(__doc__, file=sys.stderr)
         return 2
     command = arguments[1:]
-    with tempfile.TemporaryDirectory(prefix="wine-test.") as folder:
+    template = os.path.abspath(os.environ["LOVE_WINE_PREFIX"])
+    # Beside the template, on its file system, so that the links can be made.
+    with tempfile.TemporaryDirectory(prefix="wine-test.", dir=os.path.dirname(template)) as folder:
         prefix = os.path.join(folder, "prefix")
-        private_copy(os.environ["LOVE_WINE_PREFIX"], prefix)
+        private_copy(template, prefix)
         environment = wine_environment(prefix)
         try:
             set_registry(prefix, values)
