@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "described_window.h"
+#include "drawn_in_box.h"
 #include "label_control.h"
 #include "oracle_font.h"
 #include "palettes.h"
@@ -243,17 +244,10 @@ void TestForm::measureFollowsLetterWidths()
     QVERIFY(qAbs(forward * backward - 10000) < 10000 * 1e-6);
 }
 
-// How wide a name box draws its text, in pixels: from its caret before the text to its caret
-// after it, where the box lays them out.
+// How wide a name box draws its text, in pixels.
 double TestForm::drawnWidth(const char *name) const
 {
-    QLineEdit *box = text(name);
-    const auto caretAt = [box](qsizetype position) {
-        box->setCursorPosition(int(position));
-        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-    };
-    const int start = caretAt(0);
-    return caretAt(box->text().size()) - start;
+    return drawnWidthInBox(*text(name));
 }
 
 void TestForm::measureIsOfWhatTheBoxesDraw_data()

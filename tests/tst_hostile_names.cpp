@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "drawn_in_box.h"
 #include "form_builder.h"
 #include "love_action.h"
 #include "test_window.h"
@@ -113,16 +114,10 @@ void TestHostileNames::clickAndCheck(Outcome outcome)
     QVERIFY2(isMeasureText(m_result->text()), qPrintable(m_result->text()));
 }
 
-// How wide a box draws its text, in pixels: from its caret before the text to its caret after
-// it, where the box lays them out.
+// How wide a box draws its text, in pixels.
 double TestHostileNames::drawnWidth(QLineEdit *box) const
 {
-    const auto caretAt = [box](qsizetype position) {
-        box->setCursorPosition(int(position));
-        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-    };
-    const int start = caretAt(0);
-    return caretAt(box->text().size()) - start;
+    return drawnWidthInBox(*box);
 }
 
 void TestHostileNames::pastedNames_data()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "drawn_in_box.h"
 #include "text_width.h"
 
 #include <QApplication>
@@ -159,8 +160,8 @@ void TestTextWidth::longNameAsDrawn_data()
     }();
     // Where the font engine rounds advances to whole pixels (GDI on Windows), no pen stops a
     // fraction short of a stop, and there is no such row.
-    const bool wholePixelAdvances = advance(u"a") == std::round(advance(u"a")) &&
-                                    advance(u"i") == std::round(advance(u"i"));
+    const bool wholePixelAdvances =
+        advance(u"a") == std::round(advance(u"a")) && advance(u"i") == std::round(advance(u"i"));
     QVERIFY(!nearStop.isEmpty() || wholePixelAdvances);
     if (!nearStop.isEmpty())
         QTest::newRow("letters just short of a stop, and tabs") << (nearStop + u'\t').repeated(100);
@@ -265,10 +266,7 @@ double TestTextWidth::drawnInBox(const QString &text) const
     box.setFont(m_font);
     box.resize(1000, 40);
     box.setText(text);
-    box.setCursorPosition(0);
-    const int start = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-    box.setCursorPosition(int(text.size()));
-    return box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - start;
+    return drawnWidthInBox(box);
 }
 
 // The text as a text box lays it out and draws it, as the click reads it.
