@@ -82,12 +82,6 @@ const std::array<QString, standIns.size()> &familiesDrawnIn()
 
 } // namespace
 
-QString standInFamily(std::u16string_view face, FontWeight weight)
-{
-    const StandIn *standIn = standInFor(face, weight);
-    return standIn ? toQString(standIn->family) : QString();
-}
-
 QFont fontFor(const FontSetting &setting)
 {
     QFont font = QApplication::font();

@@ -9,6 +9,3 @@
 // the desktop's own when it has that family and style, else the copy built into the program.
 // "None set" gives the default user-interface font.
 QFont fontFor(const FontSetting &setting);
-
-// The family of the face that stands in for a named one, or an empty string when there is none.
-QString standInFamily(std::u16string_view face, FontWeight weight);
