@@ -8,13 +8,6 @@
 
 namespace {
 
-enum SystemColourIndex : Colour
-{
-    menuTextIndex = 7,
-    highlightTextIndex = 14,
-    buttonTextIndex = 18,
-};
-
 double linearChannel(double value)
 {
     return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
@@ -32,12 +25,12 @@ QColor resolveColour(Colour colour, const QPalette &palette, const QPalette &men
 {
     if (!(colour & systemColourFlag))
         return QColor::fromRgb((colour & 0xFF), (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    switch (colour & ~systemColourFlag) {
-    case menuTextIndex:
+    switch (colour) {
+    case SystemColour::menuText:
         return menuPalette.color(QPalette::Active, QPalette::Text);
-    case highlightTextIndex:
+    case SystemColour::highlightText:
         return palette.color(QPalette::Active, QPalette::HighlightedText);
-    case buttonTextIndex:
+    case SystemColour::buttonText:
         return palette.color(QPalette::Active, QPalette::ButtonText);
     default:
         return palette.color(QPalette::Active, QPalette::WindowText);
