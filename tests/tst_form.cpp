@@ -54,7 +54,6 @@ private:
     QPushButton *button() const { return m_form->control<QPushButton>(QStringLiteral("Command1")); }
     QLabel *result() const { return m_form->control<QLabel>(QStringLiteral("Label1")); }
     QString calculate(const QString &first, const QString &second);
-    double drawnWidth(const char *name) const;
     double calculatedValue(const QString &first, const QString &second);
     QMessageBox *openMessage() const { return m_form->findChild<QMessageBox *>(); }
 
@@ -244,12 +243,6 @@ void TestForm::measureFollowsLetterWidths()
     QVERIFY(qAbs(forward * backward - 10000) < 10000 * 1e-6);
 }
 
-// How wide a name box draws its text, in pixels.
-double TestForm::drawnWidth(const char *name) const
-{
-    return drawnWidthInBox(*text(name));
-}
-
 void TestForm::measureIsOfWhatTheBoxesDraw_data()
 {
     QTest::addColumn<QString>("first");
@@ -283,8 +276,8 @@ void TestForm::measureIsOfWhatTheBoxesDraw()
     QCOMPARE(QFontInfo(text("Text1")->font()).family(), OracleFont::proportionalFace);
 
     const double shown = calculatedValue(first, second);
-    const double firstDrawn = drawnWidth("Text1");
-    const double secondDrawn = drawnWidth("Text2");
+    const double firstDrawn = drawnWidthInBox(*text("Text1"));
+    const double secondDrawn = drawnWidthInBox(*text("Text2"));
     // Both fit in their boxes, which therefore do not scroll.
     QVERIFY(firstDrawn < text("Text1")->contentsRect().width());
     QVERIFY(secondDrawn < text("Text2")->contentsRect().width());

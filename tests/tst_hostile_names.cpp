@@ -43,7 +43,6 @@ private Q_SLOTS:
 private:
     void paste(const char *box, const QString &name);
     void clickAndCheck(Outcome outcome);
-    double drawnWidth(QLineEdit *box) const;
 
     std::unique_ptr<Form> m_form;
     QLabel *m_result = nullptr;
@@ -112,12 +111,6 @@ void TestHostileNames::clickAndCheck(Outcome outcome)
     }
     QVERIFY(!message);
     QVERIFY2(isMeasureText(m_result->text()), qPrintable(m_result->text()));
-}
-
-// How wide a box draws its text, in pixels.
-double TestHostileNames::drawnWidth(QLineEdit *box) const
-{
-    return drawnWidthInBox(*box);
 }
 
 void TestHostileNames::pastedNames_data()
@@ -228,7 +221,7 @@ void TestHostileNames::pastedNames()
         QLineEdit plain;
         plain.setFont(box->font());
         plain.setText(drawnLike);
-        QCOMPARE(drawnWidth(box), drawnWidth(&plain));
+        QCOMPARE(drawnWidthInBox(*box), drawnWidthInBox(plain));
     }
 }
 
