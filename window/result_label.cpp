@@ -6,7 +6,7 @@
 
 void ResultLabel::setCaption(const QString &caption, const QStringList &shorterForms)
 {
-    m_shortenedCaption = caption;
+    m_captionOfShorterForms = caption;
     m_shorterForms = shorterForms;
     LabelControl::setCaption(caption);
 }
@@ -43,7 +43,7 @@ bool ResultLabel::inkFits(const QString &line) const
 QString ResultLabel::drawnText() const
 {
     const QString caption = text();
-    if (caption == m_shortenedCaption && !m_shorterForms.isEmpty() && !inkFits(caption)) {
+    if (caption == m_captionOfShorterForms && !m_shorterForms.isEmpty() && !inkFits(caption)) {
         for (const QString &form : m_shorterForms)
             if (inkFits(form))
                 return form;

@@ -25,6 +25,6 @@ protected:
 private:
     bool inkFits(const QString &line) const;
 
-    QString m_shortenedCaption; // the caption that m_shorterForms were given for
+    QString m_captionOfShorterForms; // the whole caption that m_shorterForms shorten
     QStringList m_shorterForms;
 };
