@@ -1,16 +1,20 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""Starts the program where it can open no display, as over ssh or on a console: it must say in
-one line that it needs a graphical session and exit with status 1, with none of Qt's own lines
-and no abort. Where Qt does start, what it said while starting must still be passed on.
+"""Starts the program where it can open no display, as over ssh or on a console, where the
+Wayland socket's other end hangs up at once or answers in another protocol, and where the
+platform asked for starts with no screen (linuxfb with no frame buffer): each time it must say
+so in one line of its own and exit with status 1, with none of Qt's own lines and no abort.
+Where Qt does start, what it said while starting must still be passed on.
 
 usage: no_session.py PROGRAM
 """
 
 import os
 import select
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from checks import check, run
@@ -20,15 +24,71 @@ DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSIO
                      "QT_QPA_PLATFORM")
 
 
+# What the program's line must say, by what went wrong.
+NO_DISPLAY = ("graphical session",)
+# The Wayland plugin of Qt 6.8 reports a connection that broke before the first round trip as a
+# platform that could not start; Qt 6.4 reports the broken connection.
+BROKEN_WAYLAND = ("graphical session", "Wayland connection broke")
+# libwayland 1.23 keeps reading a partial message from a socket that has hung up.
+OTHER_PROTOCOL = BROKEN_WAYLAND + ("did not answer",)
+
+
+def hang_up(connection):
+    connection.close()
+
+
+def answer_http(connection):
+    """What a web server says to a request it cannot read."""
+    connection.recv(4096)
+    connection.sendall(b"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n"
+                       b"Connection: close\r\n\r\n")
+    connection.close()
+
+
+class FakeWaylandSocket:
+    """A socket where the Wayland compositor's would be, whose other end answers each
+    connection as told, from a thread of its own."""
+
+    def __init__(self, runtime, name, answer):
+        self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.server.bind(os.path.join(runtime, name))
+        self.server.listen(8)
+        self.answer = answer
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                connection, _ = self.server.accept()
+            except OSError:
+                return
+            try:
+                self.answer(connection)
+            except OSError:
+                connection.close()
+
+    def close(self):
+        self.server.close()
+
+
 def cases(scratch):
     not_a_server = os.path.join(scratch, "X0")
     with open(not_a_server, "w"):
         pass
+    wayland = {"XDG_SESSION_TYPE": "wayland", "QT_QPA_PLATFORM": "wayland"}
     return [
-        ("no display at all", {}),
-        ("DISPLAY naming no X server", {"DISPLAY": not_a_server}),
+        ("no display at all", {}, None, NO_DISPLAY),
+        ("DISPLAY naming no X server", {"DISPLAY": not_a_server}, None, NO_DISPLAY),
         ("a Wayland session whose compositor is gone",
-         {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wayland-gone"}),
+         {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wayland-gone"}, None, NO_DISPLAY),
+        ("a Wayland socket that hangs up at once",
+         dict(wayland, WAYLAND_DISPLAY="wayland-hangs-up"), ("wayland-hangs-up", hang_up),
+         BROKEN_WAYLAND),
+        ("a Wayland socket that answers in HTTP",
+         dict(wayland, WAYLAND_DISPLAY="wayland-http"), ("wayland-http", answer_http),
+         OTHER_PROTOCOL),
+        ("linuxfb with no frame buffer",
+         {"QT_QPA_PLATFORM": "linuxfb:fb=" + os.path.join(scratch, "no-fb0")}, None, NO_DISPLAY),
     ]
 
 
@@ -40,7 +100,7 @@ def environment(scratch, variables):
     return result
 
 
-def check_refused(program, what, env):
+def check_refused(program, what, env, saying):
     try:
         result = subprocess.run([program], env=env, stdin=subprocess.DEVNULL,
                                 capture_output=True, text=True, timeout=60)
@@ -52,8 +112,8 @@ def check_refused(program, what, env):
     check(result.returncode == 1, f"{what}: status {result.returncode}, not 1")
     check(len(lines) == 1, f"{what}: {len(lines)} lines, not one")
     check(bool(lines) and lines[0].startswith("love-calculator: ")
-          and "graphical session" in lines[0],
-          f"{what}: does not say that it needs a graphical session")
+          and any(words in lines[0] for words in saying),
+          f"{what}: does not say {' or '.join(repr(w) for w in saying)}")
 
 
 def first_line(stream, seconds):
@@ -87,8 +147,14 @@ def check_passed_on(program, env):
 def main():
     program = sys.argv[1]
     with tempfile.TemporaryDirectory(prefix="love-no-session.") as scratch:
-        for what, variables in cases(scratch):
-            check_refused(program, what, environment(scratch, variables))
+        for what, variables, server, saying in cases(scratch):
+            env = environment(scratch, variables)
+            fake = server and FakeWaylandSocket(env["XDG_RUNTIME_DIR"], *server)
+            try:
+                check_refused(program, what, env, saying)
+            finally:
+                if fake:
+                    fake.close()
         check_passed_on(program, environment(scratch, {}))
 
 
