@@ -11,14 +11,32 @@ include(${CMAKE_CURRENT_LIST_DIR}/identity.cmake)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# Before anything is copied, the build folder's record of what the install puts where
+# (cmake/install-record.cmake), from the list of installed files this file writes at its end:
+# an install that cannot write it copies nothing. CMake's own install_manifest.txt cannot serve,
+# as it is a CMake list, split at every ';' of the prefix.
+set(love_installed_list ${PROJECT_BINARY_DIR}/CMakeFiles/love-installed-files.txt)
+install(CODE "set(LOVE_BUILD_DIR [==[${PROJECT_BINARY_DIR}]==])
+set(LOVE_INSTALLED_LIST [==[${love_installed_list}]==])")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-record.cmake)
+
+# Each installed file as "folder/name", the folder as install() is given it.
+set(love_installed "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:love-calculator>\n")
+function(love_install_files destination)
+    install(FILES ${ARGN} DESTINATION ${destination})
+    foreach(file IN LISTS ARGN)
+        get_filename_component(name "${file}" NAME)
+        string(APPEND love_installed "${destination}/${name}\n")
+    endforeach()
+    set(love_installed "${love_installed}" PARENT_SCOPE)
+endfunction()
+
 install(TARGETS love-calculator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Undoing an install: `cmake -P BUILD_DIR/uninstall.cmake` removes the files of its manifest and
-# the folders they leave empty.
+# Undoing an install: `cmake -P BUILD_DIR/uninstall.cmake` removes the files of its record and
+# the folders the install made.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in
-    ${PROJECT_BINARY_DIR}/CMakeFiles/uninstall.cmake.in @ONLY)
-file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/uninstall.cmake
-    INPUT ${PROJECT_BINARY_DIR}/CMakeFiles/uninstall.cmake.in)
+    ${PROJECT_BINARY_DIR}/uninstall.cmake @ONLY)
 
 if(UNIX AND NOT APPLE)
     set(resources ${PROJECT_SOURCE_DIR}/resources)
@@ -26,13 +44,13 @@ if(UNIX AND NOT APPLE)
 
     configure_file(${resources}/${LOVE_APP_ID}.metainfo.xml.in
         ${generated}/${LOVE_APP_ID}.metainfo.xml @ONLY)
-    install(FILES ${resources}/${LOVE_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${generated}/${LOVE_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    love_install_files(${CMAKE_INSTALL_DATADIR}/applications
+        ${resources}/${LOVE_APP_ID}.desktop)
+    love_install_files(${CMAKE_INSTALL_DATADIR}/metainfo
+        ${generated}/${LOVE_APP_ID}.metainfo.xml)
     foreach(size 16 32 128 256)
-        install(FILES ${resources}/icons/${size}x${size}/apps/${LOVE_APP_ID}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+        love_install_files(${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            ${resources}/icons/${size}x${size}/apps/${LOVE_APP_ID}.png)
     endforeach()
 
     # The licences of the fonts built into the program, the same files the window library
@@ -69,7 +87,8 @@ if(UNIX AND NOT APPLE)
     endforeach()
     add_custom_target(love_compressed_docs ALL DEPENDS ${compressed})
 
-    install(FILES ${generated}/love-calculator.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-    install(FILES ${generated}/copyright ${generated}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    love_install_files(${CMAKE_INSTALL_MANDIR}/man6 ${generated}/love-calculator.6.gz)
+    love_install_files(${CMAKE_INSTALL_DOCDIR} ${generated}/copyright ${generated}/changelog.gz)
 endif()
+
+file(GENERATE OUTPUT ${love_installed_list} CONTENT "${love_installed}")
