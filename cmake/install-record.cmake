@@ -13,6 +13,13 @@
 # of the installed files as "folder/name" lines, each folder relative to the prefix.
 cmake_minimum_required(VERSION 3.25)
 
+# CPack installs into a staging folder of its own to make a package from: nobody undoes that
+# with the build's uninstall script, and a record of it would name the package's files.
+string(FIND "$ENV{DESTDIR}" "/_CPack_Packages/" love_packaging)
+if(NOT love_packaging EQUAL -1)
+    return()
+endif()
+
 set(love_suffix "")
 if(CMAKE_INSTALL_COMPONENT)
     set(love_suffix "_${CMAKE_INSTALL_COMPONENT}")

@@ -4,8 +4,8 @@ and checks the tree a desktop sees: exactly the expected files, with the modes a
 have whatever the umask of whoever installs (folders and the program 0755, the rest 0644), a
 valid desktop entry and AppStream component that agree with each other, and
 icons of the sizes their folders name. Then uninstalls it with the build's uninstall script:
-every file goes, and every folder the install made, but not the prefix's bin, share and
-share/man, nor another program's file.
+every file goes, and every folder the install made, but not another program's file nor the
+folder that holds it.
 
 usage: check_install.py CMAKE BUILD_DIR APP_ID VERSION_TEXT
 
@@ -48,9 +48,9 @@ def main():
     cmake, build_dir, app_id, version_text = sys.argv[1:5]
     root = pathlib.Path(fresh_folder("desktop_install"))
     environment = dict(os.environ, DESTDIR=str(root))
-    # Every file is in CMake's default component. Named, the install writes its list of files as
-    # install_manifest_Unspecified.txt, and the build's install_manifest.txt stays that of the
-    # user's own install, which uninstalling reads (and which is root's after a sudo install).
+    # Every file is in CMake's default component. Named, the install writes its records as
+    # installed_files_Unspecified.txt and installed_folders_Unspecified.txt, and the build's
+    # installed_files.txt stays that of the user's own install (root's after a sudo install).
     install = run_tool([cmake, "--install", build_dir, "--prefix", "/usr", "--component", "Unspecified"],
                   env=environment, umask=0o002)
     require(install.returncode == 0, "cmake --install failed")
@@ -131,15 +131,15 @@ def check_uninstall(cmake, build_dir, root):
     # Another program's entry, in a folder both use.
     other = root / "usr/share/applications/other.desktop"
     other.write_text("[Desktop Entry]\n")
-    manifest = build_dir / "install_manifest_Unspecified.txt"
-    uninstall = run_tool([cmake, f"-DMANIFEST={manifest}", "-P", str(build_dir / "uninstall.cmake")],
-                    env=dict(os.environ, DESTDIR=str(root)))
+    record = build_dir / "installed_files_Unspecified.txt"
+    uninstall = run_tool([cmake, "-DCOMPONENT=Unspecified", "-P", str(build_dir / "uninstall.cmake")],
+                         env=dict(os.environ, DESTDIR=str(root)))
     check(uninstall.returncode == 0, "the uninstall script failed")
+    # Every folder the install made goes, but the one that holds the other program's entry.
     left = sorted(str(p.relative_to(root)) for p in root.rglob("*"))
-    expected = ["usr", "usr/bin", "usr/share", "usr/share/applications",
-                "usr/share/applications/other.desktop", "usr/share/man"]
+    expected = ["usr", "usr/share", "usr/share/applications", "usr/share/applications/other.desktop"]
     check(left == expected, f"after uninstalling: {left}, not {expected}")
-    check(not manifest.exists(), "the uninstall script left its list of files")
+    check(not record.exists(), "the uninstall script left its record of the installed files")
 
 
 if __name__ == "__main__":
