@@ -13,26 +13,26 @@ set(LOVE_SUMMARY "Measure your love from the widths of two names")
 set(LOVE_RELEASE_DATE 2026-12-22)
 set(LOVE_COPYRIGHT_YEAR 2026)
 
-# The version as the program shows it: major.minor as "%d.%02d" (1.0.0.0 is "1.00").
-math(EXPR love_version_minor "${PROJECT_VERSION_MINOR} + 0")
-if(love_version_minor GREATER 99)
-    message(FATAL_ERROR "Minor version ${love_version_minor} does not fit two digits")
+# The version, declared here alone: the program, its version record, AppStream data, manual
+# page and Debian package all show it. Shown as major.minor, the minor in two digits ("1.00").
+set(LOVE_VERSION_MAJOR 1)
+set(LOVE_VERSION_MINOR 0)
+if(LOVE_VERSION_MINOR GREATER 99)
+    message(FATAL_ERROR "Minor version ${LOVE_VERSION_MINOR} does not fit two digits")
 endif()
-if(love_version_minor LESS 10)
-    set(love_version_minor "0${love_version_minor}")
+if(LOVE_VERSION_MINOR LESS 10)
+    set(LOVE_VERSION_TEXT "${LOVE_VERSION_MAJOR}.0${LOVE_VERSION_MINOR}")
+else()
+    set(LOVE_VERSION_TEXT "${LOVE_VERSION_MAJOR}.${LOVE_VERSION_MINOR}")
 endif()
-math(EXPR love_version_major "${PROJECT_VERSION_MAJOR} + 0")
-set(LOVE_VERSION_TEXT "${love_version_major}.${love_version_minor}")
 
-# The four numbers of the Windows version record; missing parts count as 0.
-set(LOVE_VERSION_NUMBERS)
-foreach(part MAJOR MINOR PATCH TWEAK)
-    if("${PROJECT_VERSION_${part}}" STREQUAL "")
-        list(APPEND LOVE_VERSION_NUMBERS 0)
-    else()
-        math(EXPR number "${PROJECT_VERSION_${part}} + 0")
-        list(APPEND LOVE_VERSION_NUMBERS ${number})
-    endif()
-endforeach()
+# Four numbers, as the Windows version record and CMake's project version want them.
+set(LOVE_VERSION_NUMBERS ${LOVE_VERSION_MAJOR} ${LOVE_VERSION_MINOR} 0 0)
 string(REPLACE ";" "," LOVE_VERSION_COMMAS "${LOVE_VERSION_NUMBERS}")
+string(REPLACE ";" "." LOVE_VERSION_DOTTED "${LOVE_VERSION_NUMBERS}")
 
+# The Debian package's version, [epoch:]upstream-revision as Debian's policy gives it. The first
+# package was 1.0.0.0, which dpkg sorts above 1.00: the epoch 1 puts every later one above it.
+set(LOVE_DEBIAN_EPOCH 1)
+set(LOVE_DEBIAN_REVISION 1)
+set(LOVE_DEBIAN_VERSION "${LOVE_DEBIAN_EPOCH}:${LOVE_VERSION_TEXT}-${LOVE_DEBIAN_REVISION}")

@@ -74,10 +74,11 @@ if(UNIX AND NOT APPLE)
     endif()
     configure_file(${resources}/debian/copyright.in ${generated}/copyright @ONLY)
     configure_file(${resources}/love-calculator.6.in ${generated}/love-calculator.6 @ONLY)
+    configure_file(${resources}/debian/changelog.in ${generated}/changelog @ONLY)
 
     find_program(LOVE_GZIP gzip REQUIRED)
     set(compressed)
-    foreach(file IN ITEMS ${generated}/love-calculator.6 ${resources}/debian/changelog)
+    foreach(file IN ITEMS ${generated}/love-calculator.6 ${generated}/changelog)
         get_filename_component(name "${file}" NAME)
         add_custom_command(OUTPUT ${generated}/${name}.gz
             COMMAND ${CMAKE_COMMAND} -DGZIP=${LOVE_GZIP} -DINPUT=${file}

@@ -15,11 +15,15 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "the window shows your love measure: one hundred times the width of your"
     "name divided by the width of theirs, both measured as drawn in the"
     "window's font.")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${LOVE_VERSION_TEXT})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# LOVE_DEBIAN_VERSION (cmake/identity.cmake): epoch, upstream version and revision.
+set(CPACK_DEBIAN_PACKAGE_EPOCH ${LOVE_DEBIAN_EPOCH})
+set(CPACK_DEBIAN_PACKAGE_VERSION ${LOVE_VERSION_TEXT})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${LOVE_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LOVE_MAINTAINER}")
 # Not "games": that section wants the executable in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

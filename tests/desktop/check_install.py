@@ -115,6 +115,8 @@ def main():
         check(struct.unpack(">II", data[16:24]) == (n, n), f"{n}x{n} icon has another size")
 
     copyright_text = (root / "usr/share/doc/love-calculator/copyright").read_text()
+    check(copyright_text.split("\n")[0] == f"Love calculator {version_text}",
+          f"copyright names {copyright_text.split(chr(10))[0]!r}, not version {version_text}")
     check("/usr/share/common-licenses/GPL-2" in copyright_text, "copyright names no licence")
     check("Fonts built into the program" in copyright_text, "copyright lacks the fonts")
     # groff's warnings go to stderr: a clean page renders with none.
@@ -123,6 +125,9 @@ def main():
                          capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
     check(man.returncode == 0 and "love-calculator" in man.stdout and not man.stderr,
           f"manual page does not render cleanly: {man.stderr.strip()}")
+    # The version in the page's footer, as groff's title macro puts it.
+    footer = man.stdout.rstrip().split("\n")[-1].split()
+    check(f"{version_text}" in footer, f"manual page footer {footer}, not version {version_text}")
 
     check_uninstall(cmake, pathlib.Path(build_dir), root)
 

@@ -5,11 +5,12 @@ its fields, its contents and their modes (which must not follow that umask), ver
 dependencies on the packages that hold the libraries the executable links and on those that
 hold the stand-in faces instead of copies of them, and lintian finding no error.
 
-usage: check_package.py CMAKE SOURCE_DIR APP_ID PROJECT_VERSION
+usage: check_package.py CMAKE SOURCE_DIR APP_ID DEBIAN_VERSION
 
 The build and the package are made in debian_package below LOVE_TEST_OUTPUT.
 """
 
+import gzip
 import os
 import pathlib
 import re
@@ -72,7 +73,7 @@ def stand_in_faces(source_dir):
 
 
 def main():
-    cmake, source_dir, app_id, project_version = sys.argv[1:5]
+    cmake, source_dir, app_id, debian_version = sys.argv[1:5]
     work = pathlib.Path(fresh_folder("debian_package"))
     build = work / "build"
     subprocess.run([cmake, "-S", source_dir, "-B", str(build), "-G", "Ninja",
@@ -86,7 +87,8 @@ def main():
     require(len(packages) == 1, f"cpack made {packages}")
     deb = str(packages[0])
     architecture = output(["dpkg", "--print-architecture"]).strip()
-    check(packages[0].name == f"love-calculator_{project_version}_{architecture}.deb",
+    # Debian names the file without the epoch.
+    check(packages[0].name == f"love-calculator_{debian_version.partition(':')[2]}_{architecture}.deb",
           f"package file {packages[0].name}")
 
     fields = {}
@@ -95,7 +97,7 @@ def main():
         fields[name] = output(["dpkg-deb", "-f", deb, name]).strip()
     print("\n".join(f"{k}: {v}" for k, v in fields.items()))
     check(fields["Package"] == "love-calculator", f"Package {fields['Package']!r}")
-    check(fields["Version"] == project_version, f"Version {fields['Version']!r}")
+    check(fields["Version"] == debian_version, f"Version {fields['Version']!r}, not {debian_version}")
     check(fields["Section"] == "misc", f"Section {fields['Section']!r}")
     check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+\.[a-z]+>", fields["Maintainer"]) is not None,
           f"Maintainer {fields['Maintainer']!r}")
@@ -148,6 +150,12 @@ def main():
         # A stretch from the middle of the face, past the header every font shares.
         check(data[len(data) // 2:len(data) // 2 + 256] not in executable,
               f"the executable carries {face} ({font_package})")
+    # The changelog's latest entry is this version's, as dpkg-parsechangelog would read it.
+    changelog = gzip.decompress((unpacked / "usr/share/doc/love-calculator/changelog.gz")
+                                .read_bytes()).decode()
+    latest = re.match(r"love-calculator \(([^)]+)\)", changelog)
+    check(latest and latest.group(1) == debian_version,
+          f"the changelog's latest entry is {latest and latest.group(1)!r}, not {debian_version}")
     copyright_text = (unpacked / "usr/share/doc/love-calculator/copyright").read_text()
     check("Fonts built into the program" not in copyright_text,
           "the copyright lists built-in fonts the package does not carry")
