@@ -31,8 +31,8 @@ set(LOVE_VERSION_NUMBERS ${LOVE_VERSION_MAJOR} ${LOVE_VERSION_MINOR} 0 0)
 string(REPLACE ";" "," LOVE_VERSION_COMMAS "${LOVE_VERSION_NUMBERS}")
 string(REPLACE ";" "." LOVE_VERSION_DOTTED "${LOVE_VERSION_NUMBERS}")
 
-# The Debian package's version, [epoch:]upstream-revision as Debian's policy gives it. The first
-# package was 1.0.0.0, which dpkg sorts above 1.00: the epoch 1 puts every later one above it.
+# The Debian package's version, [epoch:]upstream as Debian's policy gives it for a package its
+# upstream makes (a native one: no Debian revision). The first package was 1.0.0.0, which dpkg
+# sorts above 1.00: the epoch 1 puts every later one above it. Debian names the file without it.
 set(LOVE_DEBIAN_EPOCH 1)
-set(LOVE_DEBIAN_REVISION 1)
-set(LOVE_DEBIAN_VERSION "${LOVE_DEBIAN_EPOCH}:${LOVE_VERSION_TEXT}-${LOVE_DEBIAN_REVISION}")
+set(LOVE_DEBIAN_VERSION "${LOVE_DEBIAN_EPOCH}:${LOVE_VERSION_TEXT}")

@@ -19,11 +19,22 @@ set(CPACK_PACKAGE_VERSION ${LOVE_VERSION_TEXT})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# LOVE_DEBIAN_VERSION (cmake/identity.cmake): epoch, upstream version and revision.
+# LOVE_DEBIAN_VERSION (cmake/identity.cmake): the epoch and the version.
 set(CPACK_DEBIAN_PACKAGE_EPOCH ${LOVE_DEBIAN_EPOCH})
 set(CPACK_DEBIAN_PACKAGE_VERSION ${LOVE_VERSION_TEXT})
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${LOVE_DEBIAN_REVISION})
+# The file named as Debian names it, without the epoch, which CPack's default name keeps.
+find_program(LOVE_DPKG dpkg)
+if(LOVE_DPKG)
+    execute_process(COMMAND ${LOVE_DPKG} --print-architecture OUTPUT_VARIABLE love_architecture
+        OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE love_dpkg_status)
+endif()
+if(LOVE_DPKG AND love_dpkg_status EQUAL 0)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${love_architecture})
+    set(CPACK_DEBIAN_FILE_NAME
+        "${CPACK_PACKAGE_NAME}_${LOVE_VERSION_TEXT}_${love_architecture}.deb")
+else()
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LOVE_MAINTAINER}")
 # Not "games": that section wants the executable in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
