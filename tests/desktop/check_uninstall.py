@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Installs the build and undoes it with the build's uninstall script where the prefix or
 DESTDIR holds characters CMake gives a meaning ('[', ']', ';', a space, a non-ASCII letter),
-beside another program's file and a folder that was there before: every installed file goes,
-every folder the install made goes, and nothing else. An install that cannot write its record
+beside another program's file and a folder that were there before, and another program's file
+put later into a folder the install made: every installed file goes, every folder the install
+made goes unless it holds that file, and nothing else. An install that cannot write its record
 copies nothing. With --without-rights, undoes a root's install as a user who may not remove
-its files: the script must fail, name the files, and keep its record; root then finishes.
+its files: the script must fail, name the files, and keep its record, and the user's own
+install from the same build folder must fail before copying anything; root then finishes.
 
 usage: check_uninstall.py CMAKE BUILD_DIR APP_ID [--without-rights]
 
@@ -72,10 +74,16 @@ def check_hostile_names(cmake, build_dir, app_id, work):
         wanted = installed_paths(app_id, prefix.lstrip("/"))
         missing = [p for p in wanted if not (stage / p).is_file()]
         check(not missing, f"{stage_name}, {prefix}: not installed: {missing}")
+        # Another program installed after ours, into a folder our install made: that folder
+        # and those above it stay, with its file.
+        later = stage / prefix.lstrip("/") / "share/icons/hicolor/16x16/apps/other.png"
+        later.write_bytes(b"\x89PNG\r\n\x1a\n")
+        kept = sorted(set(before) | {str(p.relative_to(stage)) for p in [later, *later.parents]
+                                     if stage in p.parents})
         result = uninstall(cmake, build_dir, stage)
         check(result.returncode == 0, f"{stage_name}, {prefix}: uninstall failed")
         left = tree(stage)
-        check(left == before, f"{stage_name}, {prefix}: after uninstalling {left}, not {before}")
+        check(left == kept, f"{stage_name}, {prefix}: after uninstalling {left}, not {kept}")
         check(not any(r.exists() for r in records(build_dir)),
               f"{stage_name}, {prefix}: the records stayed after a complete uninstall")
 
@@ -132,6 +140,14 @@ def check_without_rights(cmake, build_dir, app_id, work):
     check(len(named) == len(wanted),
           f"the failure names {len(named)} of the {len(wanted)} files it could not remove")
     check("Permission denied" in output, "the failure does not say why")
+    # The user's own install, from the same build folder, cannot write root's record: it must
+    # fail before it copies anything, into a stage the user may write.
+    own = work / "own"
+    own.mkdir()
+    os.chown(own, 65534, 65534)
+    result = install(cmake, build_dir, own, "/home/user/.local", user)
+    check(result.returncode != 0, "an install that cannot write its record succeeded")
+    check(tree(own) == [], f"an install that cannot write its record copied {tree(own)}")
     # Root finishes the job, and the record goes then.
     result = uninstall(cmake, build_dir, stage)
     check(result.returncode == 0, "root's uninstall after the failed one failed")
