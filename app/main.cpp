@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "application.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -17,6 +18,7 @@ int main(int, char *argv[])
     const auto application = createApplication(qtArgc, qtArgv);
     describeApplication();
     const auto form = createForm1();
+    placeAsNewWindow(*form);
     form->show();
     const int status = QApplication::exec();
     // Qt's Wayland plugin can hang for good while it closes its connection, now and then. Its

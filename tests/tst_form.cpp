@@ -18,6 +18,18 @@
 #include <cmath>
 #include <memory>
 
+namespace {
+
+// Windows presses a focused command button with Enter as well as Space; the other desktops'
+// programs are left to Space here.
+#if defined(Q_OS_WIN)
+constexpr bool enterPressesFocusedButton = true;
+#else
+constexpr bool enterPressesFocusedButton = false;
+#endif
+
+} // namespace
+
 // The window as the user gets it: built as the program builds it, with the action attached. Run
 // with the tests' own font configuration, so the measures below are known without the program.
 class TestForm : public QObject
@@ -38,6 +50,8 @@ private Q_SLOTS:
     void click_data();
     void click();
     void spacePressesFocusedButton();
+    void enterOnFocusedButton_data();
+    void enterOnFocusedButton();
     void measureFollowsLetterWidths();
     void measureIsOfWhatTheBoxesDraw_data();
     void measureIsOfWhatTheBoxesDraw();
@@ -163,10 +177,14 @@ void TestForm::enterRunsNothing_data()
 void TestForm::enterRunsNothing()
 {
     QFETCH(QString, box);
-    QVERIFY(!button()->isDefault() && !button()->autoDefault());
+    QCOMPARE(button()->autoDefault(), enterPressesFocusedButton);
     text("Text1")->setText(QStringLiteral("Romeo"));
     QLineEdit *focused = m_form->control<QLineEdit>(box);
+    // The button had the focus before the box: it is no default of the window's for that.
+    button()->setFocus();
     focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QVERIFY(!button()->isDefault());
     QSignalSpy clicks(button(), &QPushButton::clicked);
     QTest::keyClick(focused, Qt::Key_Return);
     QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
@@ -221,6 +239,32 @@ void TestForm::spacePressesFocusedButton()
     QTest::keyClick(button(), Qt::Key_Space);
     QCOMPARE(result()->text(), QStringLiteral("116.6667"));
     QCOMPARE(QApplication::focusWidget(), button());
+}
+
+void TestForm::enterOnFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void TestForm::enterOnFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    text("Text1")->setText(QStringLiteral("Tristan"));
+    text("Text2")->setText(QStringLiteral("Isolde"));
+    button()->setFocus();
+    QSignalSpy clicks(button(), &QPushButton::clicked);
+    QTest::keyClick(button(), Qt::Key(key), modifiers);
+    QCOMPARE(clicks.count(), enterPressesFocusedButton ? 1 : 0);
+    QCOMPARE(result()->text(), enterPressesFocusedButton ? QStringLiteral("116.6667") : QString());
+    QCOMPARE(QApplication::focusWidget(), button());
+    QVERIFY(!openMessage());
+    // Drawn as the default while it has the focus, as Windows draws it.
+    QCOMPARE(button()->isDefault(), enterPressesFocusedButton);
 }
 
 // Where letters differ in width, so does the measure; no exact value is claimed here, only what

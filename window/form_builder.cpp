@@ -30,7 +30,15 @@ QWidget *createControl(const ControlRecord &record, Form *form)
     }
     case ControlKind::PushButton: {
         auto *button = new QPushButton(caption, form);
+#if defined(Q_OS_WIN)
+        // Windows presses a focused command button with Enter as well as Space, and draws it as
+        // the default while it has the focus. Outside a dialog that is what Qt's auto-default
+        // does, and nothing more: no button becomes the window's default, so Enter in a name
+        // box still presses nothing.
+        button->setAutoDefault(true);
+#else
         button->setAutoDefault(false);
+#endif
         button->setDefault(false);
         return button;
     }

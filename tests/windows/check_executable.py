@@ -2,13 +2,15 @@
 """Reads love-calculator.exe back as Windows loads it (Debian's python3-pefile): a 64-bit
 program of the Windows GUI subsystem that imports Windows's own DLLs only, so that it runs
 alone, with the icon group and version record in its resource section as the resource tests
-expect them of the compiled script.
+expect them of the compiled script, and the one application manifest Windows reads at start:
+the Windows versions it is made for, 7 to 11, and the DPI awareness Qt 6 sets at run time.
 
 usage: check_executable.py EXECUTABLE ICO_FILE PROJECT_VERSION
 """
 
 import os
 import sys
+import xml.etree.ElementTree as ElementTree
 
 import pefile
 
@@ -30,6 +32,21 @@ WINDOWS_DLLS = {
 API_SET = "api-ms-win-"
 IMAGE_FILE_MACHINE_AMD64 = 0x8664
 IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
+# The manifest Windows reads when it starts a program: RT_MANIFEST,
+# CREATEPROCESS_MANIFEST_RESOURCE_ID.
+RT_MANIFEST, CREATEPROCESS_MANIFEST = 24, 1
+# The supportedOS ids Microsoft gives each Windows (its "Application manifests" page).
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
 
 def resources_of(pe):
@@ -46,6 +63,46 @@ def resources_of(pe):
                 check(key not in found, f"resource {key} in more than one language")
                 found[key] = (language.id, pe.get_data(entry.OffsetToData, entry.Size))
     return found
+
+
+def check_manifest(resources):
+    """The application manifest: one, where Windows looks for it, well-formed XML that names
+    Windows 7 to 11 and, as Qt 6 sets it at run time (qwindowsintegration.cpp), per-monitor
+    version 2 DPI awareness, per monitor (Qt 6.4's fallback) where Windows reads only the older
+    setting; and the rights of whoever starts it."""
+    manifests = sorted(name for kind, name in resources if kind == RT_MANIFEST)
+    check(manifests == [CREATEPROCESS_MANIFEST],
+          f"RT_MANIFEST resources {manifests}, not the one named {CREATEPROCESS_MANIFEST}")
+    if (RT_MANIFEST, CREATEPROCESS_MANIFEST) not in resources:
+        return
+    text = resources[(RT_MANIFEST, CREATEPROCESS_MANIFEST)][1]
+    try:
+        assembly = ElementTree.fromstring(text)
+    except ElementTree.ParseError as error:
+        check(False, f"the manifest is not well-formed XML: {error}")
+        return
+    check(assembly.tag == f"{ASM_V1}assembly" and assembly.get("manifestVersion") == "1.0",
+          f"the manifest's root is {assembly.tag} version {assembly.get('manifestVersion')}")
+    listed = [element.get("Id") for element in
+              assembly.iterfind(f"{COMPATIBILITY}compatibility/{COMPATIBILITY}application/"
+                                f"{COMPATIBILITY}supportedOS")]
+    named = [SUPPORTED_OS.get(guid, guid) for guid in listed]
+    check(sorted(listed) == sorted(SUPPORTED_OS) and len(set(listed)) == len(listed),
+          f"the manifest names {named}, not {sorted(SUPPORTED_OS.values())}")
+
+    settings = f"{ASM_V3}application/{ASM_V3}windowsSettings/"
+    awareness = [element.text for element in
+                 assembly.iterfind(f"{settings}{SETTINGS_2016}dpiAwareness")]
+    check(awareness == ["PerMonitorV2"],
+          f"dpiAwareness {awareness}, not the per-monitor version 2 Qt 6 sets")
+    older = [element.text for element in assembly.iterfind(f"{settings}{SETTINGS_2005}dpiAware")]
+    check(older == ["true/pm"], f"dpiAware {older}, not per monitor (true/pm)")
+    levels = [(element.get("level"), element.get("uiAccess")) for element in assembly.iterfind(
+        f"{ASM_V3}trustInfo/{ASM_V3}security/{ASM_V3}requestedPrivileges/"
+        f"{ASM_V3}requestedExecutionLevel")]
+    check(levels == [("asInvoker", "false")],
+          f"requested execution level {levels}, not asInvoker without UI access")
+    print(f"manifest: {', '.join(named)}; DPI awareness {awareness[0] if awareness else None}")
 
 
 def main():
@@ -70,6 +127,7 @@ def main():
 
     resources = resources_of(pe)
     check_resources(resources, ico_file, project_version)
+    check_manifest(resources)
     size = os.path.getsize(executable)
     print(f"{size / 1e6:.1f} MB, {len(imports)} DLLs, {len(resources)} resources")
 

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the Windows program as a user starts it: copied alone into an empty folder of the Wine
 prefix and started there by Wine, on the windows platform. Names go in by real key and pointer
-events (xdotool), Calculate is pressed, and Label1 is read back from the window's pixels by OCR
-(tesseract); the close box ends the program, which must exit with status 0.
+events (xdotool), Calculate is pressed (by the pointer, and with the focus on it by Space and by
+Enter, as on Windows), and Label1 is read back from the window's pixels by OCR (tesseract); the
+close box ends the program, which must exit with status 0.
 
     wine_real_run.py [--colours | --scale FACTOR] PROGRAM
 
@@ -53,6 +54,7 @@ CASES = [
     ("iiiiii", "WWWWWW", "pointer"),
     ("Romeo", "Juliet", "pointer"),
     ("Juliet", "Romeo", "space"),
+    ("Tristan", "Isolde", "enter"),
     ("Jo", "Ann", "pointer"),
     ("Wolfgang Amadeus", "Jo", "pointer"),
 ]
@@ -258,6 +260,10 @@ def press_calculate(program, how):
     elif how == "space":
         program.key("Tab")
         program.key("space")
+    elif how == "enter":
+        # Windows presses the focused button with Enter too.
+        program.key("Tab")
+        program.key("Return")
     else:
         raise ValueError(how)
 
