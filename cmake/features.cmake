@@ -58,12 +58,14 @@ function(love_python_has_modules result interpreter)
     endforeach()
 endfunction()
 
-#   love_find_packages(USE TYPE)
+#   love_find_packages(USE TYPE [KINDS kind...])
 #
-# Looks for what configure needs of each package that tools/debian-packages.tsv lists for USE:
-# its programs, on PATH and in /usr/libexec, each as LOVE_TOOL_<program>, and its Python modules.
-# Reports each package looked in, by the first of its names, as a package of TYPE, and sets
-# <package>_FOUND. find_program() keeps only what it found: a program missing now is looked for
+# Looks for what configure needs of each package that tools/debian-packages.tsv lists for USE, of
+# the kinds named (program and python unless told): its programs, on PATH and in /usr/libexec,
+# each as LOVE_TOOL_<program>; its Python modules; its pkg-config modules, all of a package as
+# the imported target PkgConfig::love_<package> (a C identifier), once find_package(PkgConfig)
+# has found pkg-config. Reports each package looked in, by the first of its names, as a package
+# of TYPE, and sets <package>_FOUND. find_program() keeps only what it found: a program missing now is looked for
 # again at the next configure.
 #
 # The Python modules are imported by the scripts' interpreter, LOVE_TOOL_python3: the first
@@ -73,6 +75,10 @@ endfunction()
 # the first python3 found serves the scripts that need only the standard library, and the search
 # is made anew at the next configure.
 function(love_find_packages use type)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "KINDS")
+    if(NOT arg_KINDS)
+        set(arg_KINDS program python)
+    endif()
     if(NOT use IN_LIST love_package_uses)
         message(FATAL_ERROR "love_find_packages: no use '${use}' (${love_package_uses})")
     endif()
@@ -99,18 +105,27 @@ function(love_find_packages use type)
             continue()
         endif()
         list(GET alternatives 0 name)
-        list(APPEND names ${name})
-        set(alternatives_${name} ${alternatives})
         set(programs_${name})
         set(modules_${name})
+        set(pkg_config_${name})
         foreach(item IN LISTS provides)
             if(item MATCHES "^python:(.+)$")
-                list(APPEND modules_${name} ${CMAKE_MATCH_1})
-                list(APPEND love_python_modules ${CMAKE_MATCH_1})
-            else()
+                if(python IN_LIST arg_KINDS)
+                    list(APPEND modules_${name} ${CMAKE_MATCH_1})
+                    list(APPEND love_python_modules ${CMAKE_MATCH_1})
+                endif()
+            elseif(item MATCHES "^pkg-config:(.+)$")
+                if(pkg-config IN_LIST arg_KINDS)
+                    list(APPEND pkg_config_${name} ${CMAKE_MATCH_1})
+                endif()
+            elseif(program IN_LIST arg_KINDS)
                 list(APPEND programs_${name} ${item})
             endif()
         endforeach()
+        if(programs_${name} OR modules_${name} OR pkg_config_${name})
+            list(APPEND names ${name})
+            set(alternatives_${name} ${alternatives})
+        endif()
     endforeach()
 
     set(have_modules OFF)
@@ -141,6 +156,18 @@ function(love_find_packages use type)
                 set(found OFF)
             endif()
         endforeach()
+        if(pkg_config_${name})
+            string(MAKE_C_IDENTIFIER "love_${name}" prefix)
+            set(${prefix}_FOUND OFF)
+            if(PkgConfig_FOUND)
+                pkg_check_modules(${prefix} QUIET IMPORTED_TARGET ${pkg_config_${name}})
+            endif()
+            if(NOT ${prefix}_FOUND)
+                set(found OFF)
+            endif()
+            list(JOIN pkg_config_${name} " and " modules)
+            list(APPEND what "pkg-config's ${modules}")
+        endif()
         list(APPEND what ${programs_${name}})
         foreach(module IN LISTS modules_${name})
             list(APPEND what "the Python module ${module}")

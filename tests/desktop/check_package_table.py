@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Checks the table of Debian packages (tools/debian-packages.tsv) against this system's own
 package database: each row's fields, a name of each row that this release's apt knows, and, for
-each package installed here, every program and Python module the table says configure finds in
-it there, in a file of that package or of one it needs (a program chosen through
+each package installed here, every program, Python module and pkg-config module the table says
+configure finds in it there, in a file of that package or of one it needs (a program chosen through
 update-alternatives, python3's interpreter in python3-minimal, wineserver in libwine).
 
 usage: check_package_table.py TABLE
@@ -105,6 +105,12 @@ def module_paths(module):
     return [spec.origin] if spec and spec.origin else []
 
 
+def pkg_config_paths(module):
+    """The .pc file of a pkg-config module, where pkg-config finds it."""
+    found = query(["pkg-config", "--path", module]) if shutil.which("pkg-config") else None
+    return [found.strip()] if found and found.strip() else []
+
+
 def main():
     table = sys.argv[1]
     depends = installed_dependencies()
@@ -135,6 +141,8 @@ def main():
             for item in provides:
                 if item.startswith("python:"):
                     paths = module_paths(item.removeprefix("python:"))
+                elif item.startswith("pkg-config:"):
+                    paths = pkg_config_paths(item.removeprefix("pkg-config:"))
                 else:
                     paths = program_paths(item)
                 if not check(paths, f"{where}: {package} is installed, and no {item} is found"):
