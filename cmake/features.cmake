@@ -65,8 +65,8 @@ endfunction()
 # each as LOVE_TOOL_<program>; its Python modules; its pkg-config modules, all of a package as
 # the imported target PkgConfig::love_<package> (a C identifier), once find_package(PkgConfig)
 # has found pkg-config. Reports each package looked in, by the first of its names, as a package
-# of TYPE, and sets <package>_FOUND. find_program() keeps only what it found: a program missing now is looked for
-# again at the next configure.
+# of TYPE, and sets <package>_FOUND. find_program() keeps only what it found: a program missing
+# now is looked for again at the next configure.
 #
 # The Python modules are imported by the scripts' interpreter, LOVE_TOOL_python3: the first
 # python3 that can import every module of USE, the system's own tried before any other on PATH
