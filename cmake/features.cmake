@@ -118,6 +118,8 @@ function(love_find_packages use type)
                 if(pkg-config IN_LIST arg_KINDS)
                     list(APPEND pkg_config_${name} ${CMAKE_MATCH_1})
                 endif()
+            elseif(item MATCHES "^[a-z-]+:")
+                # Found elsewhere (love_package_of).
             elseif(program IN_LIST arg_KINDS)
                 list(APPEND programs_${name} ${item})
             endif()
@@ -189,6 +191,26 @@ function(love_find_packages use type)
         love_report_package(${name} ${found_${name}} ${type} "${description_${name}}")
         set(${name}_FOUND ${found_${name}} PARENT_SCOPE)
     endforeach()
+endfunction()
+
+#   love_package_of(VARIABLE ITEM)
+#
+# Sets VARIABLE to the Debian package that tools/debian-packages.tsv says provides ITEM (as the
+# table writes it: cmake:benchmark, face:DejaVuSans.ttf), by the first of its names, for the
+# summary's line of what configure finds in its own way.
+function(love_package_of variable item)
+    file(STRINGS ${LOVE_PACKAGE_TABLE} rows ENCODING UTF-8 REGEX "^[^#]")
+    foreach(row IN LISTS rows)
+        if(row MATCHES "^([^\t|]+)[^\t]*\t([^\t]+)\t")
+            string(STRIP "${CMAKE_MATCH_1}" package)
+            separate_arguments(provides UNIX_COMMAND "${CMAKE_MATCH_2}")
+            if(item IN_LIST provides)
+                set(${variable} ${package} PARENT_SCOPE)
+                return()
+            endif()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "${LOVE_PACKAGE_TABLE}: no package provides ${item}")
 endfunction()
 
 #   love_add_feature(NAME "description" NEEDS package... [IF condition...])

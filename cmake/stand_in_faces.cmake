@@ -35,9 +35,10 @@ endif()
 if(NOT EXISTS "${window_face}")
     set(window_face)
 endif()
+love_package_of(package face:DejaVuSans.ttf)
 love_report_package(SansSerif "${window_face}" WINDOW "no face at all for Qt's default \
 font (Sans Serif): the program would draw every caption as empty boxes (Debian package \
-fonts-dejavu-core gives one)")
+${package} gives one)")
 
 #   love_find_face(VARIABLE family style [file name])
 #

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Checks the table of Debian packages (tools/debian-packages.tsv) against this system's own
 package database: each row's fields, a name of each row that this release's apt knows, and, for
-each package installed here, every program, Python module and pkg-config module the table says
-configure finds in it there, in a file of that package or of one it needs (a program chosen through
-update-alternatives, python3's interpreter in python3-minimal, wineserver in libwine).
+each package installed here, every program, Python module, pkg-config module, face and CMake
+package the table says configure finds in it there, in a file of that package or of one it
+needs (a program chosen through update-alternatives, python3's interpreter in python3-minimal,
+wineserver in libwine).
 
 usage: check_package_table.py TABLE
 """
@@ -105,6 +106,24 @@ def module_paths(module):
     return [spec.origin] if spec and spec.origin else []
 
 
+def face_paths(name):
+    """The files of that name among the faces fontconfig lists."""
+    listing = query(["fc-list", "--format", "%{file}\n"]) if shutil.which("fc-list") else None
+    return sorted({path for path in (listing or "").splitlines()
+                   if os.path.basename(path) == name})
+
+
+def cmake_package_paths(name, packages):
+    """The configuration files of a CMake package among the files of the packages given."""
+    wanted = {f"{name}Config.cmake", f"{name.lower()}-config.cmake"}
+    paths = []
+    for package in sorted(packages):
+        for path in (query(["dpkg-query", "-L", package]) or "").splitlines():
+            if os.path.basename(path) in wanted:
+                paths.append(path)
+    return paths
+
+
 def pkg_config_paths(module):
     """The .pc file of a pkg-config module, where pkg-config finds it."""
     found = query(["pkg-config", "--path", module]) if shutil.which("pkg-config") else None
@@ -143,6 +162,10 @@ def main():
                     paths = module_paths(item.removeprefix("python:"))
                 elif item.startswith("pkg-config:"):
                     paths = pkg_config_paths(item.removeprefix("pkg-config:"))
+                elif item.startswith("face:"):
+                    paths = face_paths(item.removeprefix("face:"))
+                elif item.startswith("cmake:"):
+                    paths = cmake_package_paths(item.removeprefix("cmake:"), through)
                 else:
                     paths = program_paths(item)
                 if not check(paths, f"{where}: {package} is installed, and no {item} is found"):
