@@ -22,24 +22,23 @@ include_guard(GLOBAL)
 # on the font packages instead.
 option(LOVE_BUILT_IN_FONTS "Build copies of the stand-in faces into the program" ON)
 
-find_program(LOVE_FC_LIST fc-list)
-find_program(LOVE_FC_MATCH fc-match)
-love_report_package(fontconfig "${LOVE_FC_LIST}" RECOMMENDED
-    "fc-list, through which the build finds the faces it needs")
+# fc-list and fc-match, through which the build finds the faces it needs.
+love_find_packages(build WINDOW)
 
 # The face fontconfig gives for Qt's default font, which draws every caption that names no face:
 # with none at all, the window draws empty boxes. Asked anew at each configure.
 set(window_face)
-if(LOVE_FC_MATCH)
-    execute_process(COMMAND ${LOVE_FC_MATCH} --format "%{file}" "Sans Serif"
+if(LOVE_TOOL_fc_match)
+    execute_process(COMMAND ${LOVE_TOOL_fc_match} --format "%{file}" "Sans Serif"
         OUTPUT_VARIABLE window_face ERROR_QUIET)
 endif()
 if(NOT EXISTS "${window_face}")
     set(window_face)
 endif()
-love_report_package(SansSerif "${window_face}" RECOMMENDED "no face at all for Qt's default \
+love_package_of(package face:DejaVuSans.ttf)
+love_report_package(SansSerif "${window_face}" WINDOW "no face at all for Qt's default \
 font (Sans Serif): the program would draw every caption as empty boxes (Debian package \
-fonts-dejavu-core gives one)")
+${package} gives one)")
 
 #   love_find_face(VARIABLE family style [file name])
 #
@@ -51,13 +50,13 @@ function(love_find_face variable family style)
         return()
     endif()
     unset(${variable} CACHE)
-    if(NOT LOVE_FC_LIST)
+    if(NOT LOVE_TOOL_fc_list)
         return()
     endif()
     # Characters that fontconfig's pattern syntax gives a meaning are escaped.
     string(REGEX REPLACE "([-:,\\\\])" "\\\\\\1" pattern_family "${family}")
     execute_process(
-        COMMAND ${LOVE_FC_LIST} "${pattern_family}:style=${style}"
+        COMMAND ${LOVE_TOOL_fc_list} "${pattern_family}:style=${style}"
             --format "%{family[0]}|%{style[0]}|%{file}\\n"
         OUTPUT_VARIABLE listing ERROR_QUIET RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
@@ -167,7 +166,7 @@ foreach(row IN LISTS rows)
         set(described "${${at}_FACE}")
     endif()
     set(face "${${at}_FAMILY} ${${at}_STYLE}")
-    love_report_package(${face_key} "${${at}_LICENCE}" RECOMMENDED
+    love_report_package(${face_key} "${${at}_LICENCE}" WINDOW
         "the face ${face} with its licence, Debian package ${${at}_PACKAGE}")
     string(MAKE_C_IDENTIFIER "built_in_${face_key}" feature)
     love_add_feature(${feature} "a copy of ${face} built in, drawn for ${described} where the \

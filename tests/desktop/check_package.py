@@ -53,22 +53,29 @@ def linked_libraries(executable):
     return {name: loaded.get(name) for name in needed}
 
 
-def stand_in_faces(source_dir):
-    """The files fontconfig finds for the stand-in faces of window/stand_in_faces.tsv (family
-    and style), each with the package dpkg says holds it: the package must depend on those
-    packages rather than carry the faces."""
+# The stand-in faces by family and style, as fontconfig names them: the faces the program draws
+# for the Windows fonts its window names, where a desktop lacks them.
+STAND_IN_FACES = [("Comic Neue", "Bold"), ("Cabin", "Bold"), ("Purisa", "Bold"),
+                  ("Purisa", "Regular"), ("DejaVu Sans", "Bold")]
+
+
+def stand_in_faces():
+    """The files fontconfig finds for the stand-in faces, each with the package dpkg says holds
+    it: the package must depend on those packages rather than carry the faces. A file counts
+    whose first family and style are the face's, not one of a wider family that lists it second
+    (DejaVu Sans Condensed Bold is also DejaVu Sans, Bold)."""
     faces = {}
-    table = pathlib.Path(source_dir, "window/stand_in_faces.tsv").read_text()
-    for line in table.splitlines():
-        if not line or line.startswith("#"):
-            continue
-        _, _, family, style, *_ = line.split("\t")
+    for family, style in STAND_IN_FACES:
         # Characters that fontconfig's pattern syntax gives a meaning are escaped.
         pattern = re.sub(r"([-:,\\])", r"\\\1", family) + ":style=" + style
-        files = output(["fc-list", "--format", "%{file}\n", pattern]).split("\n")
-        if require(files[0], f"fontconfig finds no face {family} {style}"):
-            faces[files[0]] = holding_package(files[0])
-            require(faces[files[0]], f"no package holds {files[0]} ({family} {style})")
+        listing = output(["fc-list", "--format", "%{family[0]}|%{style[0]}|%{file}\n", pattern])
+        wanted = f"{family}|{style}|".lower()
+        files = sorted(line[len(wanted):] for line in listing.splitlines()
+                       if line.lower().startswith(wanted))
+        if require(files, f"fontconfig finds no face {family} {style}"):
+            for file in files:
+                faces[file] = holding_package(file)
+                require(faces[file], f"no package holds {file} ({family} {style})")
     return faces
 
 
@@ -118,7 +125,7 @@ def main():
         if check(package, f"no package holds {soname} ({path})"):
             check(depends.get(package) is not None,
                   f"Depends lacks a versioned {package}, which holds {soname} ({path})")
-    faces = stand_in_faces(source_dir)
+    faces = stand_in_faces()
     for face, font_package in faces.items():
         check(font_package in depends, f"Depends lacks {font_package}, which holds {face}")
     summary = fields["Description"].split("\n")[0]
