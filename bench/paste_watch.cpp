@@ -17,7 +17,8 @@
 // maximum length lifted, in the same place. The box has the focus; a line "ready" on standard
 // output says so, and then the paste is whatever the session sends (Ctrl+V from outside, the
 // clipboard owned by another process), or with --set-text N the box is given N clusters "क्ष"
-// (KA, VIRAMA, SSA) with setText, no clipboard involved. Printed when the window has been idle for a while after the paste:
+// (KA, VIRAMA, SSA) with setText, no clipboard involved. Printed when the window has been idle
+// for a while after the paste:
 //
 //   pasted CHARS  key-to-text MS  first-paint MS  to-idle MS  later-paints N  longest-later MS
 //
