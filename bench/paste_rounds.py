@@ -142,7 +142,8 @@ def main():
                     result = this_round[variant]
                     shown = ("stuck" if result is None else
                              f"to-idle {result['to-idle']:.0f} ms, later paints "
-                             f"{result['later-paints']:.0f}, longest {result['longest-later']:.0f} ms")
+                             f"{result['later-paints']:.0f}, longest {result['longest-later']:.0f} ms, "
+                             f"busy {result['later-busy'] / (10 * args.linger):.0f} %")
                     print(f"  face {face}, round {round_number + 1}, {variant}: {shown}",
                           flush=True)
                     if result is not None:
@@ -159,7 +160,9 @@ def main():
                       f"{statistics.median(r['key-to-text'] for r in done):.0f}, first paint "
                       f"{statistics.median(r['first-paint'] for r in done):.0f}); each later "
                       f"paint up to {statistics.median(r['longest-later'] for r in done):.0f} ms, "
-                      f"{len(done)} rounds", flush=True)
+                      f"busy painting "
+                      f"{statistics.median(r['later-busy'] for r in done) / (10 * args.linger):.0f} %"
+                      f" of the next {args.linger:g} s; {len(done)} rounds", flush=True)
             if ratios:
                 print(f"face {face}: program / plain, key to idle, median of {len(ratios)} "
                       f"paired rounds {statistics.median(ratios):.3f} "

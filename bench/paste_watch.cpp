@@ -20,13 +20,14 @@
 // (KA, VIRAMA, SSA) with setText, no clipboard involved. Printed when the window has been idle
 // for a while after the paste:
 //
-//   pasted CHARS  key-to-text MS  first-paint MS  to-idle MS  later-paints N  longest-later MS
+//   pasted UNITS  key-to-text MS  first-paint MS  to-idle MS  later-paints N  longest-later MS
+//   later-busy MS
 //
 // key-to-text: the key press to the text in the box (the clipboard's transfer included);
 // first-paint: how long the box's first paint with the text took; to-idle: the key press to
 // the event loop free again after that paint; later-paints: the box's paints in the next
-// --linger seconds (the caret blinks), and the longest of them. A window busy for all of
-// to-idle and for each later paint cannot take a click meanwhile.
+// --linger seconds (the caret blinks), the longest of them and their sum. A window busy for all
+// of to-idle and for each later paint cannot take a click meanwhile.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -78,6 +79,7 @@ protected:
         } else {
             ++m_laterPaints;
             m_longestLater = std::max(m_longestLater, took);
+            m_laterBusy += took;
         }
         return true;
     }
@@ -86,11 +88,11 @@ private:
     void report()
     {
         std::printf("pasted %lld  key-to-text %.3f  first-paint %.3f  to-idle %.3f  "
-                    "later-paints %d  longest-later %.3f\n",
+                    "later-paints %d  longest-later %.3f  later-busy %.3f\n",
                     static_cast<long long>(m_box->text().size()),
                     milliseconds(m_textAt - m_pressedAt), milliseconds(m_firstPaint),
                     milliseconds(m_idleAt - m_pressedAt), m_laterPaints,
-                    milliseconds(m_longestLater));
+                    milliseconds(m_longestLater), milliseconds(m_laterBusy));
         std::fflush(stdout);
         QApplication::quit();
     }
@@ -106,6 +108,7 @@ private:
     Clock::duration m_firstPaint{};
     int m_laterPaints = 0;
     Clock::duration m_longestLater{};
+    Clock::duration m_laterBusy{};
 };
 
 int usage()
