@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "application.h"
 
+#include "fonts.h"
 #include "form_builder.h"
 #include "love_action.h"
 #include "window_description.h"
@@ -97,7 +98,9 @@ QIcon windowIcon()
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
 {
     const StartupMessages held;
-    return std::make_unique<QApplication>(argc, argv);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    useDesktopMessageFace();
+    return application;
 }
 
 void describeApplication()
