@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "form_builder.h"
 #include "love_action.h"
+#include "system_colours.h"
 #include "window_description.h"
 
 #include <QIcon>
@@ -100,6 +101,7 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
     const StartupMessages held;
     auto application = std::make_unique<QApplication>(argc, argv);
     useDesktopMessageFace();
+    useReadableStyle();
     return application;
 }
 

@@ -3,6 +3,13 @@
 
 #include <QApplication>
 #include <QPalette>
+#if defined(Q_OS_WIN)
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#endif
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +26,59 @@ double relativeLuminance(const QColor &colour)
            0.0722 * linearChannel(colour.blueF());
 }
 
+#if defined(Q_OS_WIN)
+// The colour the style paints the middle of a text box's panel and of a push button in, each
+// with the palette Qt gives that kind of widget.
+struct DrawnGrounds
+{
+    QColor box;
+    QColor button;
+};
+
+DrawnGrounds drawnGrounds(const QStyle &style)
+{
+    // As large as the window's boxes and button, so that a style's corners and bevels keep
+    // clear of the middle.
+    QImage image(200, 48, QImage::Format_RGB32);
+    const QPoint middle(image.width() / 2, image.height() / 2);
+    QPainter painter(&image);
+    DrawnGrounds grounds;
+
+    QStyleOptionFrame box;
+    box.rect = image.rect();
+    box.palette = QApplication::palette("QLineEdit");
+    box.state = QStyle::State_Enabled | QStyle::State_Sunken;
+    box.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &box);
+    image.fill(box.palette.color(QPalette::Window));
+    style.drawPrimitive(QStyle::PE_PanelLineEdit, &box, &painter);
+    grounds.box = image.pixelColor(middle);
+
+    QStyleOptionButton button;
+    button.rect = image.rect();
+    button.palette = QApplication::palette("QPushButton");
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    image.fill(button.palette.color(QPalette::Window));
+    style.drawControl(QStyle::CE_PushButtonBevel, &button, &painter);
+    grounds.button = image.pixelColor(middle);
+    return grounds;
+}
+#endif
+
 } // namespace
+
+void useReadableStyle()
+{
+#if defined(Q_OS_WIN)
+    const DrawnGrounds grounds = drawnGrounds(*QApplication::style());
+    const QColor boxText = QApplication::palette("QLineEdit").color(QPalette::Text);
+    const QColor buttonText = QApplication::palette("QPushButton").color(QPalette::ButtonText);
+    if (contrastRatio(grounds.box, boxText) >= minimumReadableContrast &&
+        contrastRatio(grounds.button, buttonText) >= minimumReadableContrast)
+        return;
+    if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(classic);
+#endif
+}
 
 QColor resolveColour(Colour colour, const QPalette &palette, const QPalette &menuPalette)
 {
