@@ -13,6 +13,7 @@ Runs under wine_session.py run, in a session of session/run-session; what it kee
 LOVE_TEST_OUTPUT/wine-message-font.
 """
 
+import collections
 import os
 import shutil
 import struct
@@ -24,7 +25,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, fresh_folder, require, run  # noqa: E402
 from wine_real_run import (  # noqa: E402
-    LABEL1, TEXT1, TEXT2, Program, press_calculate, read_label1, wait_until, wait_until_still)
+    LABEL1, TEXT1, TEXT2, Program, press_calculate, read_label1, tool, wait_until,
+    wait_until_still)
 from wine_session import windows_path  # noqa: E402
 
 # Pairs whose measures differ from one to the next, so that Label1 changes on every press; in a
@@ -53,6 +55,23 @@ def gdi_report(gdi_program, texts, face=None):
         else:
             found[record[0]] = record[1:]
     return found
+
+
+def read_measure(program, index):
+    """Label1 read by OCR at three enlargements of the same picture, and what two of the
+    readings agree on (None where they all differ): a reading that one enlargement gets wrong
+    is outvoted. Returns the agreed reading, every reading, and Label1's pixels."""
+    first_reading, picture = read_label1(program, index)
+    stem = os.path.join(program.output_dir, f"label1-{index}")
+    readings = [first_reading]
+    for scale in (200, 300):
+        enlarged = f"{stem}-{scale}.png"
+        subprocess.run(["convert", stem + ".pgm", "-resize", f"{scale}%", "-bordercolor",
+                        "white", "-border", "20", enlarged], check=True)
+        readings.append(tool("tesseract", enlarged, "-", "--psm", "7",
+                             "-c", "tessedit_char_whitelist=0123456789.").strip())
+    reading, votes = collections.Counter(readings).most_common(1)[0]
+    return (reading if votes >= 2 else None), readings, picture
 
 
 def measure(widths, first, second):
@@ -100,11 +119,13 @@ def main():
                        lambda: program.picture(LABEL1).data != before)
             wait_until_still(f"Label1 to settle for {case}",
                              lambda: program.picture(LABEL1).data)
-            shown, before = read_label1(program, index)
+            shown, readings, before = read_measure(program, index)
             if check(shown == in_message_font,
-                     f"Label1 shows {shown!r} for {case}, not {in_message_font!r} from GDI's "
-                     f"widths in {resolved!r} (in {family!r} it would be {other[index]!r})"):
-                print(f"ok: {case} -> {shown}, as GDI's widths in {resolved!r} give")
+                     f"Label1 shows {shown!r} for {case} (read as {readings}), not "
+                     f"{in_message_font!r} from GDI's widths in {resolved!r} (in {family!r} it "
+                     f"would be {other[index]!r})"):
+                print(f"ok: {case} -> {shown}, as GDI's widths in {resolved!r} give "
+                      f"(read as {readings})")
         screenshot = os.path.join(output_dir, "window.png")
         subprocess.run(["import", "-window", program.window, screenshot], check=True)
         print(f"window screenshot: {screenshot}")
