@@ -17,11 +17,13 @@ import collections
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, fresh_folder, run  # noqa: E402
-from wine_real_run import COMMAND1, TEXT1, TEXT2, Program  # noqa: E402
+from wine_real_run import (  # noqa: E402
+    COMMAND1, TEXT1, TEXT2, WAIT_SECONDS, Program, wait_until_still)
 
 NAMES = {"Text1": "Romeo", "Text2": "Juliet"}
 MINIMUM_CONTRAST = 4.5
@@ -66,6 +68,19 @@ def caption_ink(button):
     return ground, sum(ratio >= MINIMUM_CONTRAST for ratio in ratios), max(ratios, default=1)
 
 
+def settled(program, box, name, unlike=None):
+    """The box's picture once it is drawn: the same in two looks a moment apart, and, where a
+    picture is given, after it has come to differ from that one (the typed name drawn) or a
+    wait as long as any other has gone by: a name drawn in its box's own colour changes
+    nothing."""
+    if unlike is not None:
+        deadline = time.monotonic() + WAIT_SECONDS
+        while program.picture(box).data == unlike.data and time.monotonic() < deadline:
+            time.sleep(0.1)
+    wait_until_still(f"{name} to settle", lambda: program.picture(box).data)
+    return program.picture(box)
+
+
 def main():
     run_name, program_path = sys.argv[1:3]
     output_dir = fresh_folder(f"wine-readable-{run_name}")
@@ -74,14 +89,14 @@ def main():
         boxes = {"Text1": TEXT1, "Text2": TEXT2}
         # Each box looked at empty and typed in while the other has the focus and the pointer.
         program.click(TEXT1)
-        empty = {"Text2": program.picture(TEXT2)}
+        empty = {"Text2": settled(program, TEXT2, "Text2")}
         program.click(TEXT2)
-        empty["Text1"] = program.picture(TEXT1)
+        empty["Text1"] = settled(program, TEXT1, "Text1")
         program.type_into(TEXT2, NAMES["Text2"])
         program.type_into(TEXT1, NAMES["Text1"])
-        typed = {"Text2": program.picture(TEXT2)}
+        typed = {"Text2": settled(program, TEXT2, "Text2", empty["Text2"])}
         program.click(TEXT2)
-        typed["Text1"] = program.picture(TEXT1)
+        typed["Text1"] = settled(program, TEXT1, "Text1", empty["Text1"])
         for box in boxes:
             changed, ink, best = name_ink(empty[box], typed[box])
             if check(ink >= MINIMUM_INK,
@@ -90,7 +105,7 @@ def main():
                      f"fewer than {MINIMUM_INK}: unreadable"):
                 print(f"ok: {box}: {NAMES[box]!r} in {ink} pixels at {MINIMUM_CONTRAST}:1 or "
                       f"more, up to {best:.2f}:1")
-        ground, ink, best = caption_ink(program.picture(COMMAND1))
+        ground, ink, best = caption_ink(settled(program, COMMAND1, "Command1"))
         if check(ink >= MINIMUM_INK,
                  f"Command1: 'Calculate' draws {ink} pixels at {MINIMUM_CONTRAST}:1 or more "
                  f"against its button's {ground} (the best at {best:.2f}:1), fewer than "
