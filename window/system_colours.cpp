@@ -49,7 +49,7 @@ DrawnGrounds drawnGrounds(const QStyle &style)
     box.palette = QApplication::palette("QLineEdit");
     box.state = QStyle::State_Enabled | QStyle::State_Sunken;
     box.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &box);
-    image.fill(box.palette.color(QPalette::Window));
+    painter.fillRect(image.rect(), box.palette.color(QPalette::Window));
     style.drawPrimitive(QStyle::PE_PanelLineEdit, &box, &painter);
     grounds.box = image.pixelColor(middle);
 
@@ -57,7 +57,7 @@ DrawnGrounds drawnGrounds(const QStyle &style)
     button.rect = image.rect();
     button.palette = QApplication::palette("QPushButton");
     button.state = QStyle::State_Enabled | QStyle::State_Raised;
-    image.fill(button.palette.color(QPalette::Window));
+    painter.fillRect(image.rect(), button.palette.color(QPalette::Window));
     style.drawControl(QStyle::CE_PushButtonBevel, &button, &painter);
     grounds.button = image.pixelColor(middle);
     return grounds;
