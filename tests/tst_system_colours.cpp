@@ -227,6 +227,9 @@ void TestSystemColours::everyLabelReadable()
 void TestSystemColours::namesAndCaptionReadable_data()
 {
     QTest::addColumn<QPalette>("palette");
+    // Whether the scheme changes while the window is open, after the style was chosen for the
+    // standard one.
+    QTest::addColumn<bool>("whileOpen");
 
     // The high-contrast schemes with their boxes' ground, the window colour Windows gives text
     // boxes, the opposite of their text.
@@ -234,12 +237,15 @@ void TestSystemColours::namesAndCaptionReadable_data()
         palette.setColor(QPalette::Base, ground);
         return palette;
     };
-    QTest::newRow("light") << Palettes::standard();
-    QTest::newRow("dark") << Palettes::dark();
-    QTest::newRow("high contrast black")
-        << withBoxGround(highContrastPalette(true), QColor(Qt::black));
-    QTest::newRow("high contrast white")
-        << withBoxGround(highContrastPalette(false), QColor(Qt::white));
+    const QPalette black = withBoxGround(highContrastPalette(true), QColor(Qt::black));
+    const QPalette white = withBoxGround(highContrastPalette(false), QColor(Qt::white));
+    for (const bool whileOpen : {false, true}) {
+        const char *const when = whileOpen ? ", changed while open" : "";
+        QTest::addRow("light%s", when) << Palettes::standard() << whileOpen;
+        QTest::addRow("dark%s", when) << Palettes::dark() << whileOpen;
+        QTest::addRow("high contrast black%s", when) << black << whileOpen;
+        QTest::addRow("high contrast white%s", when) << white << whileOpen;
+    }
 }
 
 // With the style the application takes for the desktop's colours, the typed names and the
@@ -248,11 +254,17 @@ void TestSystemColours::namesAndCaptionReadable_data()
 void TestSystemColours::namesAndCaptionReadable()
 {
     QFETCH(QPalette, palette);
+    QFETCH(bool, whileOpen);
 
-    QApplication::setPalette(palette);
+    QApplication::setPalette(whileOpen ? Palettes::standard() : palette);
     useReadableStyle();
+    const QString standardStyle = QApplication::style()->name();
     const auto form = showForm1();
     QVERIFY(form);
+    if (whileOpen) {
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents();
+    }
     form->control<QLineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("Romeo"));
     form->control<QLineEdit>(QStringLiteral("Text2"))->setText(QStringLiteral("Juliet"));
     // Without the caret, which a style may draw inverted, whatever the text's colour.
@@ -272,6 +284,12 @@ void TestSystemColours::namesAndCaptionReadable()
         qInfo("%s: text on %s, up to %.2f : 1 in the style %s", qPrintable(name),
               qPrintable(ground.name()), best, qPrintable(QApplication::style()->name()));
         QVERIFY2(best >= 4.5, qPrintable(name));
+    }
+    // Back in the standard scheme, the style is the one chosen for it at first.
+    if (whileOpen) {
+        QApplication::setPalette(Palettes::standard());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::style()->name(), standardStyle);
     }
 }
 

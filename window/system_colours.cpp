@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <memory>
+#include <utility>
 #endif
 #include <algorithm>
 #include <cmath>
@@ -62,6 +64,54 @@ DrawnGrounds drawnGrounds(const QStyle &style)
     grounds.button = image.pixelColor(middle);
     return grounds;
 }
+
+bool readableWith(const QStyle &style)
+{
+    const DrawnGrounds grounds = drawnGrounds(style);
+    const QColor boxText = QApplication::palette("QLineEdit").color(QPalette::Text);
+    const QColor buttonText = QApplication::palette("QPushButton").color(QPalette::ButtonText);
+    return contrastRatio(grounds.box, boxText) >= minimumReadableContrast &&
+           contrastRatio(grounds.button, buttonText) >= minimumReadableContrast;
+}
+
+// The platform's style where its parts leave the palette's text readable, else the classic
+// one. Setting a style sets the palette again, which brings the watcher back here: by then the
+// style is the one wanted, and nothing more is set.
+void chooseReadableStyle(const QString &platformStyle)
+{
+    QString wanted = QStringLiteral("windows");
+    if (QApplication::style()->name() == platformStyle) {
+        if (readableWith(*QApplication::style()))
+            return;
+    } else if (const std::unique_ptr<QStyle> candidate(QStyleFactory::create(platformStyle));
+               candidate && readableWith(*candidate)) {
+        wanted = platformStyle;
+    }
+    if (QApplication::style()->name() != wanted)
+        QApplication::setStyle(wanted);
+}
+
+class PaletteWatcher : public QObject
+{
+public:
+    PaletteWatcher(QString platformStyle, QObject *parent)
+        : QObject(parent), m_platformStyle(std::move(platformStyle))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Chosen once the palette has been set: a style set while the application's palette
+        // is being set makes Qt drop that palette for the style's own.
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            QMetaObject::invokeMethod(
+                this, [this] { chooseReadableStyle(m_platformStyle); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    const QString m_platformStyle;
+};
 #endif
 
 } // namespace
@@ -69,14 +119,15 @@ DrawnGrounds drawnGrounds(const QStyle &style)
 void useReadableStyle()
 {
 #if defined(Q_OS_WIN)
-    const DrawnGrounds grounds = drawnGrounds(*QApplication::style());
-    const QColor boxText = QApplication::palette("QLineEdit").color(QPalette::Text);
-    const QColor buttonText = QApplication::palette("QPushButton").color(QPalette::ButtonText);
-    if (contrastRatio(grounds.box, boxText) >= minimumReadableContrast &&
-        contrastRatio(grounds.button, buttonText) >= minimumReadableContrast)
-        return;
-    if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(classic);
+    // The style Qt chose for the platform, looked at again whenever the desktop's colours
+    // change while the program runs.
+    static const QString platformStyle = QApplication::style()->name();
+    static bool watching = false;
+    chooseReadableStyle(platformStyle);
+    if (!watching) {
+        watching = true;
+        qApp->installEventFilter(new PaletteWatcher(platformStyle, qApp));
+    }
 #endif
 }
 

@@ -32,6 +32,7 @@ LabelColours readableLabelColours(const QColor &background, const QColor &text);
 // their text takes the desktop's colours: under a high-contrast scheme Windows's visual styles
 // paint white boxes and buttons for white text. Where the style's parts, drawn once to look,
 // give the palette's text less than the readable contrast, the classic Windows style, which
-// paints every part in the desktop's colours, takes over. Only on Windows; the desktop's colours
-// come from the palette Qt gives the application.
+// paints every part in the desktop's colours, takes over; the choice is made again whenever the
+// application's palette changes. Only on Windows; the desktop's colours come from the palette
+// Qt gives the application.
 void useReadableStyle();
