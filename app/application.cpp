@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "application.h"
 
+#include "fonts.h"
 #include "form_builder.h"
 #include "love_action.h"
+#include "system_colours.h"
 #include "window_description.h"
 
 #include <QEvent>
@@ -205,6 +207,8 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
     // put the window: Qt would abort when it is made.
     if (!QGuiApplication::primaryScreen())
         refuse(noDisplay);
+    useDesktopMessageFace();
+    useReadableStyle();
     // The application owns it from here, and it passes what it held on at the latest as the
     // application goes.
     held->setParent(application.get());

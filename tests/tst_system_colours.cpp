@@ -6,7 +6,10 @@
 #include "test_window.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QStyle>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 // Colour references resolved through the desktop's palette, followed live, and the fallback
@@ -16,6 +19,7 @@ class TestSystemColours : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void cleanup();
     void standardPaletteIsBlackAndWhite();
     void plainRgbValues();
@@ -25,8 +29,11 @@ private Q_SLOTS:
     void labelsFollowPaletteChange();
     void everyLabelReadable_data();
     void everyLabelReadable();
+    void namesAndCaptionReadable_data();
+    void namesAndCaptionReadable();
 
 private:
+    QString m_style;
     QColor pixelAtLabel(const QImage &shot, const QWidget *label) const;
 };
 
@@ -55,11 +62,34 @@ QPalette highContrastPalette(bool black)
     return contrast;
 }
 
+// Relative-luminance contrast as the web's accessibility guidelines define it, worked out here
+// rather than taken from the program's own.
+double guidelineContrast(const QColor &first, const QColor &second)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double value) {
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(first) + 0.05;
+    const double b = luminance(second) + 0.05;
+    return a > b ? a / b : b / a;
+}
+
 } // namespace
+
+void TestSystemColours::initTestCase()
+{
+    m_style = QApplication::style()->name();
+}
 
 void TestSystemColours::cleanup()
 {
     QApplication::setPalette(Palettes::standard());
+    if (QApplication::style()->name() != m_style)
+        QApplication::setStyle(m_style);
 }
 
 void TestSystemColours::standardPaletteIsBlackAndWhite()
@@ -191,6 +221,75 @@ void TestSystemColours::everyLabelReadable()
         QVERIFY2(ratio >= 4.5, qPrintable(label->objectName()));
         QCOMPARE(shownGround, ground);
         QCOMPARE(text, ink);
+    }
+}
+
+void TestSystemColours::namesAndCaptionReadable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    // Whether the scheme changes while the window is open, after the style was chosen for the
+    // standard one.
+    QTest::addColumn<bool>("whileOpen");
+
+    // The high-contrast schemes with their boxes' ground, the window colour Windows gives text
+    // boxes, the opposite of their text.
+    const auto withBoxGround = [](QPalette palette, const QColor &ground) {
+        palette.setColor(QPalette::Base, ground);
+        return palette;
+    };
+    const QPalette black = withBoxGround(highContrastPalette(true), QColor(Qt::black));
+    const QPalette white = withBoxGround(highContrastPalette(false), QColor(Qt::white));
+    for (const bool whileOpen : {false, true}) {
+        const char *const when = whileOpen ? ", changed while open" : "";
+        QTest::addRow("light%s", when) << Palettes::standard() << whileOpen;
+        QTest::addRow("dark%s", when) << Palettes::dark() << whileOpen;
+        QTest::addRow("high contrast black%s", when) << black << whileOpen;
+        QTest::addRow("high contrast white%s", when) << white << whileOpen;
+    }
+}
+
+// With the style the application takes for the desktop's colours, the typed names and the
+// button's caption stand out from what their controls draw behind them. On Windows a visual
+// style can paint boxes and buttons in colours of its own.
+void TestSystemColours::namesAndCaptionReadable()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, whileOpen);
+
+    QApplication::setPalette(whileOpen ? Palettes::standard() : palette);
+    useReadableStyle();
+    const QString standardStyle = QApplication::style()->name();
+    const auto form = showForm1();
+    QVERIFY(form);
+    if (whileOpen) {
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents();
+    }
+    form->control<QLineEdit>(QStringLiteral("Text1"))->setText(QStringLiteral("Romeo"));
+    form->control<QLineEdit>(QStringLiteral("Text2"))->setText(QStringLiteral("Juliet"));
+    // Without the caret, which a style may draw inverted, whatever the text's colour.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    const QImage shot = form->grab().toImage();
+    for (const QString &name :
+         {QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Command1")}) {
+        // Inside the frame; the right end holds no text, the names being short and the caption
+        // centred.
+        const QRect inside = form->control(name)->geometry().adjusted(6, 6, -6, -6);
+        const QColor ground = shot.pixelColor(inside.right(), inside.center().y());
+        double best = 1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                best = std::max(best, guidelineContrast(shot.pixelColor(x, y), ground));
+        qInfo("%s: text on %s, up to %.2f : 1 in the style %s", qPrintable(name),
+              qPrintable(ground.name()), best, qPrintable(QApplication::style()->name()));
+        QVERIFY2(best >= 4.5, qPrintable(name));
+    }
+    // Back in the standard scheme, the style is the one chosen for it at first.
+    if (whileOpen) {
+        QApplication::setPalette(Palettes::standard());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::style()->name(), standardStyle);
     }
 }
 

@@ -8,6 +8,10 @@
 #include <QResource>
 #include <array>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 namespace {
 
 struct StandIn
@@ -80,7 +84,47 @@ const std::array<QString, standIns.size()> &familiesDrawnIn()
     return families;
 }
 
+#if defined(Q_OS_WIN)
+// The face GDI selects for the message font, or nothing where Windows does not say.
+QString messageFontFace()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return {};
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    if (!font)
+        return {};
+    QString face;
+    if (const HDC dc = CreateCompatibleDC(nullptr)) {
+        const HGDIOBJ previous = SelectObject(dc, font);
+        wchar_t name[LF_FACESIZE] = {};
+        if (GetTextFaceW(dc, LF_FACESIZE, name) > 0)
+            face = QString::fromWCharArray(name);
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+    }
+    DeleteObject(font);
+    return face;
+}
+#endif
+
 } // namespace
+
+void useDesktopMessageFace()
+{
+#if defined(Q_OS_WIN)
+    const QString face = messageFontFace();
+    if (face.isEmpty())
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies({face});
+    // Windows lays a line out without the face's kerning, in its text boxes as in what it
+    // measures, and so do the names here.
+    font.setKerning(false);
+    QApplication::setFont(font);
+#endif
+}
 
 QFont fontFor(const FontSetting &setting)
 {

@@ -26,3 +26,13 @@ struct LabelColours
 // text); such a pair falls back to the standard scheme's black and white.
 inline constexpr double minimumReadableContrast = 4.5;
 LabelColours readableLabelColours(const QColor &background, const QColor &text);
+
+// Makes sure the application's style draws text boxes and buttons so that the desktop's text
+// colours can be read on them. A visual style may paint those parts in colours of its own while
+// their text takes the desktop's colours: under a high-contrast scheme Windows's visual styles
+// paint white boxes and buttons for white text. Where the style's parts, drawn once to look,
+// give the palette's text less than the readable contrast, the classic Windows style, which
+// paints every part in the desktop's colours, takes over; the choice is made again whenever the
+// application's palette changes. Only on Windows; the desktop's colours come from the palette
+// Qt gives the application.
+void useReadableStyle();

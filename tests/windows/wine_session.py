@@ -13,8 +13,9 @@ session/run-session, whose display Wine draws on.
                                     report, and fails as the scripts' checks do (checks.py)
 
 The prefix sees only the faces of $FONTCONFIG_FILE. Registry DATA is as a .reg file spells it
-(dword:0000000a, hex:...), or else a string. Wine hands a Windows program no variable whose name
-starts with QT_, only WINEQT_... as QT_...: run passes Qt's variables that way.
+(dword:0000000a, hex:...), "-" to remove the value, or else a string. Wine hands a Windows
+program no variable whose name starts with QT_, only WINEQT_... as QT_...: run passes Qt's
+variables that way.
 """
 
 import errno
@@ -60,7 +61,7 @@ def log_font(face, height):
 def reg_data(data):
     if isinstance(data, bytes):
         return "hex:" + ",".join(f"{byte:02x}" for byte in data)
-    if data.startswith(("dword:", "hex:", "hex(")):
+    if data == "-" or data.startswith(("dword:", "hex:", "hex(")):
         return data
     return '"' + data.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
