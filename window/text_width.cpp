@@ -3,47 +3,133 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
-// Qt sums a line's advances in 26.6 fixed point, which wraps beyond 2^31 / 64 pixels; a line
-// half as wide is far from that.
-constexpr double widestLine = 1 << 24;
+// Qt keeps a pen position in 26.6 fixed point, a 32-bit int of 64ths of a pixel; its sum over a
+// text wraps modulo 2^32 64ths, 2^26 pixels, and reads negative past 2^25 pixels.
+constexpr double wrapPixels = 67108864.0;
+constexpr double fixedPointLimit = wrapPixels / 2;
+// How far a sum of pieces may be from the one sum over the whole text: far more than what a
+// piece cut at another place than Qt's own cuts can change, far less than a wrap.
+constexpr double slack = 1 << 20;
 
-// A text box's tab stops, in pixels: Qt's default.
-constexpr double tabStop = 80;
+// Qt's own measure of a text on its own, read in place.
+double advanceAlone(const QFontMetricsF &metrics, QStringView text)
+{
+    return metrics.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
+}
 
-// The text laid out as its box lays it out, but in lines no wider than widestLine: Qt shapes the
-// text once, in its own runs, whatever the lines, so the lines' widths add up to the width of the
-// one line the box draws. Each line starts at the pen position modulo the tab stop, so its tabs
-// reach the stops they reach in one line.
-double measuredInLines(const QFont &font, const QString &text)
+// The width of a text in pixels within slack: the sum of Qt's measures of pieces short enough
+// that none can reach the fixed-point limit unless one character is over a hundred times as
+// wide as the line is high. A piece ends where it would split a surrogate pair, but may split
+// a cluster: the approximation only has to tell how often Qt's sum over the whole has wrapped.
+double approximateAdvance(const QFontMetricsF &metrics, QStringView text)
+{
+    const double perUnit = std::max(1.0, 4 * metrics.height());
+    const qsizetype pieceLength = std::clamp(qsizetype(double(1 << 20) / perUnit), qsizetype(1),
+                                             qsizetype(1) << 16);
+    double sum = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = std::min(text.size(), start + pieceLength);
+        if (end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
+            ++end;
+        sum += advanceAlone(metrics, text.sliced(start, end - start));
+        start = end;
+    }
+    return sum;
+}
+
+// Qt's measure of a text without tabs at any length: its one sum over the whole text, with the
+// wraps the approximation shows added back. Between two wraps the sum is exact, so this is
+// exactly the pen travel Qt would give if its sum did not wrap.
+double advanceWithoutTabs(const QFontMetricsF &metrics, QStringView text)
+{
+    const double whole = advanceAlone(metrics, text);
+    if (text.size() <= qtTextRunLength)
+        return whole;
+    const double wraps = std::round((approximateAdvance(metrics, text) - whole) / wrapPixels);
+    return whole + wraps * wrapPixels;
+}
+
+// Where Qt puts the pen after a tab at `pen`, both in 64ths of a pixel: the next stop, found by
+// Qt's division of two fixed-point numbers, which rounds to the nearest 64th, so a pen less than
+// 5/8 pixel short of a stop (at 80 pixels a stop) counts as on it and goes to the stop after.
+std::int64_t afterTab(std::int64_t pen, std::int64_t stop)
+{
+    const std::int64_t magnitude = ((std::abs(pen) << 6) + stop / 2) / stop;
+    const std::int64_t stops = (pen < 0 ? -magnitude : magnitude) >> 6;
+    return (stops + 1) * stop;
+}
+
+std::int64_t in64ths(double pixels)
+{
+    return std::llround(pixels * 64);
+}
+
+// A character Qt's text metrics take for the end of a text, where a text box draws on.
+constexpr char16_t stringTerminator = 0x9C;
+
+// The pen's travel over a text as a text box lays it out, in one line.
+double drawnAdvance(const QFont &font, const QString &text)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
     layout.beginLayout();
-    double width = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setPosition(QPointF(std::fmod(width, tabStop), 0));
-        line.setLineWidth(widestLine);
-        width += line.naturalTextWidth();
-    }
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1 << 20);
+    const double advance = line.horizontalAdvance();
     layout.endLayout();
-    return width;
+    return advance;
+}
+
+// The text measured stretch by stretch between its tabs and string terminators, each stretch
+// as Qt measures it on its own, the tabs reaching the stops Qt's rule gives them from the pen,
+// and a string terminator as wide as Qt draws it. Returns the pen at the end, in pixels, and
+// in `widest` the furthest the pen went.
+double advanceByStretches(const QFont &font, QStringView text, double *widest)
+{
+    const QFontMetricsF metrics(font);
+    const std::int64_t stop = in64ths(metrics.horizontalAdvance(QStringLiteral("\t")));
+    const std::int64_t terminator = in64ths(drawnAdvance(font, QString(QChar(stringTerminator))));
+    std::int64_t pen = 0;
+    std::int64_t furthest = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\t' && text[i] != stringTerminator)
+            continue;
+        if (i > start)
+            pen += in64ths(advanceWithoutTabs(metrics, text.sliced(start, i - start)));
+        furthest = std::max(furthest, pen);
+        if (i < text.size())
+            pen = text[i] == u'\t' ? afterTab(pen, stop) : pen + terminator;
+        furthest = std::max(furthest, pen);
+        start = i + 1;
+    }
+    *widest = double(furthest) / 64;
+    return double(pen) / 64;
 }
 
 } // namespace
 
 double textWidthInPixels(const QFont &font, QStringView text)
 {
-    // Not copied: both measures read the caller's characters in place.
-    const QString given = QString::fromRawData(text.data(), text.size());
-    // QFontMetricsF gives a short text the same width for less, but stops at U+009C, which it
-    // takes for the end of a text, where a text box goes on and draws the rest.
-    if (text.size() <= qtTextRunLength && !text.contains(QChar(0x9C)))
-        return QFontMetricsF(font).horizontalAdvance(given);
-    return measuredInLines(font, given);
+    const QFontMetricsF metrics(font);
+    const bool terminated = text.contains(QChar(stringTerminator));
+    if (text.size() <= qtTextRunLength && !terminated)
+        return advanceAlone(metrics, text);
+    if (!text.contains(u'\t') && !terminated)
+        return advanceWithoutTabs(metrics, text);
+    double widest = 0;
+    const double byStretches = advanceByStretches(font, text, &widest);
+    // Where the pen stays clear of the limit, Qt's one sum is exact, and it shapes the text
+    // either side of a tab together.
+    if (!terminated && widest < fixedPointLimit - slack)
+        return advanceAlone(metrics, text);
+    return byStretches;
 }
