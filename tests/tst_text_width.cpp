@@ -30,6 +30,8 @@ private Q_SLOTS:
     void aroundPieceLength();
     void longNameAsDrawn_data();
     void longNameAsDrawn();
+    void manyTabStops_data();
+    void manyTabStops();
     void tabsBeyondFixedPointLimit();
     void clusterAcrossCut_data();
     void clusterAcrossCut();
@@ -219,6 +221,33 @@ void TestTextWidth::longNameAsDrawn()
     const QString shown = shownInBox(name);
     QCOMPARE(shown.size(), name.size());
     QCOMPARE(textWidthInPixels(m_font, shown), advance(shown));
+}
+
+void TestTextWidth::manyTabStops_data()
+{
+    QTest::addColumn<QString>("text");
+    // Tabs before letters (where Qt starts a run afresh), digits, a space and marks.
+    QTest::newRow("names and tabs") << (u"Romeo\tJuliet\t"_s).repeated(20'000);
+    QTest::newRow("tabs before digits and spaces") << (u"ab\t12\t \tcd\t"_s).repeated(20'000);
+    QTest::newRow("tabs before marks") << (u"ab\t\u093F\u0915\t\u0301e\t"_s).repeated(20'000);
+    // Tabs followed by what Qt's script runs may count into the run before the tab: a digit
+    // before a Devanagari letter, a Devanagari vowel sign, a space after Devanagari.
+    QTest::newRow("digits before Devanagari after tabs")
+        << (u"\u0915\u0916\t1\u0915"_s).repeated(10'000);
+    QTest::newRow("Devanagari vowel signs after tabs")
+        << (u"\t\u093F\u0915\t\u0947\u0915"_s).repeated(10'000);
+    QTest::newRow("spaces after Devanagari after tabs")
+        << (u"\u0915\u0916\t AV"_s).repeated(10'000);
+    QTest::newRow("right to left, digits and tabs")
+        << (u"\u0645\u0631\u062D\u0628\u0627\t123\t"_s).repeated(10'000);
+}
+
+// Names longer than a plain text box takes, with a tab stop every few characters, as Qt's one
+// call on the whole text measures them.
+void TestTextWidth::manyTabStops()
+{
+    QFETCH(QString, text);
+    QCOMPARE(textWidthInPixels(m_font, text), advance(text));
 }
 
 // Beyond the fixed-point limit, where Qt's one call wraps: as wide as the letters and the tab

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -17,24 +18,39 @@ constexpr double fixedPointLimit = wrapPixels / 2;
 // piece cut at another place than Qt's own cuts can change, far less than a wrap.
 constexpr double slack = 1 << 20;
 
+// A character Qt's text metrics take for the end of a text, where a text box draws on.
+constexpr char16_t stringTerminator = 0x9C;
+
 // Qt's own measure of a text on its own, read in place.
 double advanceAlone(const QFontMetricsF &metrics, QStringView text)
 {
     return metrics.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
 }
 
-// The width of a text in pixels within slack: the sum of Qt's measures of pieces short enough
-// that none can reach the fixed-point limit unless one character is over a hundred times as
-// wide as the line is high. A piece ends where it would split a surrogate pair, but may split
-// a cluster: the approximation only has to tell how often Qt's sum over the whole has wrapped.
+std::int64_t in64ths(double pixels)
+{
+    return std::llround(pixels * 64);
+}
+
+// How many UTF-16 units a piece may have so that Qt's sum over it stays far below the limit:
+// about a million pixels where a unit adds four line heights or a tab stop, so that only a
+// character over a hundred times as wide as the line is high could take it to the limit.
+qsizetype pieceLength(const QFontMetricsF &metrics)
+{
+    const double perUnit =
+        std::max(1.0, 4 * metrics.height() + metrics.horizontalAdvance(QStringLiteral("\t")));
+    return std::clamp(qsizetype(double(1 << 20) / perUnit), qsizetype(1), qsizetype(1) << 16);
+}
+
+// The width of a text without tabs in pixels within slack: the sum of Qt's measures of short
+// pieces of it. A piece ends where it would split a surrogate pair, but may split a cluster:
+// the approximation only has to tell how often Qt's sum over the whole has wrapped.
 double approximateAdvance(const QFontMetricsF &metrics, QStringView text)
 {
-    const double perUnit = std::max(1.0, 4 * metrics.height());
-    const qsizetype pieceLength = std::clamp(qsizetype(double(1 << 20) / perUnit), qsizetype(1),
-                                             qsizetype(1) << 16);
+    const qsizetype length = pieceLength(metrics);
     double sum = 0;
     for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = std::min(text.size(), start + pieceLength);
+        qsizetype end = std::min(text.size(), start + length);
         if (end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
             ++end;
         sum += advanceAlone(metrics, text.sliced(start, end - start));
@@ -65,13 +81,77 @@ std::int64_t afterTab(std::int64_t pen, std::int64_t stop)
     return (stops + 1) * stop;
 }
 
-std::int64_t in64ths(double pixels)
+char32_t codePointAt(QStringView text, qsizetype i)
 {
-    return std::llround(pixels * 64);
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    return text[i].unicode();
 }
 
-// A character Qt's text metrics take for the end of a text, where a text box draws on.
-constexpr char16_t stringTerminator = 0x9C;
+// Whether every character of the text is laid out left to right at the paragraph's level: no
+// right-to-left letter or number and no explicit direction, so that any piece of it is laid
+// out at the same level on its own as in the whole.
+bool leftToRightOnly(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = codePointAt(text, i);
+        i += c > 0xFFFF;
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// Whether Qt, laying out a left-to-right text, starts a run at `i` that it shapes as it would
+// the text from there on its own: right after a tab, which is a run of its own, at a letter of a
+// script (a character of no script or a mark would take the script of the run before), with
+// the pen on a tab stop, where a text on its own starts too.
+bool startsAfresh(QStringView text, qsizetype i)
+{
+    if (i == 0 || text[i - 1] != u'\t')
+        return false;
+    const char32_t c = codePointAt(text, i);
+    constexpr auto marks = (1u << QChar::Mark_NonSpacing) | (1u << QChar::Mark_SpacingCombining) |
+                           (1u << QChar::Mark_Enclosing);
+    return QChar::script(c) > QChar::Script_Common && !((1u << QChar::category(c)) & marks);
+}
+
+// A left-to-right text with tabs as the sum of Qt's measures of pieces of it, each starting
+// afresh and short enough to stay far below the limit; none if the text cannot be cut so.
+std::optional<double> advanceInPieces(const QFontMetricsF &metrics, QStringView text)
+{
+    const qsizetype length = pieceLength(metrics);
+    std::int64_t pen = 0;
+    qsizetype start = 0;
+    qsizetype cut = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (startsAfresh(text, i))
+            cut = i;
+        if (i - start < length)
+            continue;
+        if (cut <= start)
+            return std::nullopt;
+        pen += in64ths(advanceAlone(metrics, text.sliced(start, cut - start)));
+        start = cut;
+    }
+    pen += in64ths(advanceAlone(metrics, text.sliced(start)));
+    return double(pen) / 64;
+}
 
 // The pen's travel over a text as a text box lays it out, in one line.
 double drawnAdvance(const QFont &font, const QString &text)
@@ -123,8 +203,12 @@ double textWidthInPixels(const QFont &font, QStringView text)
     const bool terminated = text.contains(QChar(stringTerminator));
     if (text.size() <= qtTextRunLength && !terminated)
         return advanceAlone(metrics, text);
-    if (!text.contains(u'\t') && !terminated)
+    if (!terminated && !text.contains(u'\t'))
         return advanceWithoutTabs(metrics, text);
+    if (!terminated && leftToRightOnly(text)) {
+        if (const std::optional<double> inPieces = advanceInPieces(metrics, text))
+            return *inPieces;
+    }
     double widest = 0;
     const double byStretches = advanceByStretches(font, text, &widest);
     // Where the pen stays clear of the limit, Qt's one sum is exact, and it shapes the text
