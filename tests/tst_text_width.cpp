@@ -153,9 +153,10 @@ void TestTextWidth::aroundPieceLength_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<qsizetype>("length");
-    for (const char *unit : {"a", "W", "Love you "}) {
+    // Latin, CJK, characters of no script, a letter with a combining mark.
+    for (const char *unit : {"a", "W", "Love you ", "\u611B\u60C5", "12, 34 ", "e\u0301 "}) {
         for (qsizetype length : {runLength - 1, runLength, runLength + 1, 2 * runLength,
-                                 2 * runLength + 1, 3 * runLength + 7}) {
+                                 2 * runLength + 1, 3 * runLength + 7, qsizetype(100'003)}) {
             QTest::addRow("%s, %lld", unit, (long long)length) << QString::fromUtf8(unit) << length;
         }
     }
@@ -181,6 +182,8 @@ void TestTextWidth::longNameAsDrawn_data()
     // Qt starts a run where the script changes, and cuts 4,096 units after that.
     QTest::newRow("letters, then conjuncts")
         << QString(100, u'a') + u"\u0915\u094D\u0937"_s.repeated(2000);
+    // Characters of no script take the script of the first letter after them.
+    QTest::newRow("spaces, then letters") << QString(15'000, u' ') + QString(15'000, u'a');
     QTest::newRow("conjuncts and tabs")
         << (u"\u0915\u094D\u0937"_s.repeated(20) + u'\t').repeated(100);
     QTest::newRow("flags after a letter and one indicator")

@@ -59,14 +59,77 @@ double approximateAdvance(const QFontMetricsF &metrics, QStringView text)
     return sum;
 }
 
-// Qt's measure of a text without tabs at any length: its one sum over the whole text, with the
-// wraps the approximation shows added back. Between two wraps the sum is exact, so this is
-// exactly the pen travel Qt would give if its sum did not wrap.
-double advanceWithoutTabs(const QFontMetricsF &metrics, QStringView text)
+// Whether Qt lays the text out in runs of exactly qtTextRunLength units from its start, each
+// shaped as it would shape that run on its own: the text is left to right, of one script at most
+// (characters of none and marks take the script of the run they are in), with none of the
+// characters Qt puts in a run of their own (tabs, objects, separators, controls) and no
+// surrogate pair, in a face whose case Qt does not change. Every piece of pieceLength then needs
+// a letter of that script, which a piece on its own takes its script from.
+bool inEvenRuns(const QFont &font, QStringView text, qsizetype length)
 {
-    const double whole = advanceAlone(metrics, text);
+    if (font.capitalization() != QFont::MixedCase || length < qtTextRunLength)
+        return false;
+    QChar::Script script = QChar::Script_Common;
+    qsizetype lastOfScript = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isSurrogate() || c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0xA0) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            c == QChar::ObjectReplacementCharacter) {
+            return false;
+        }
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+        const QChar::Script own = c.script();
+        if (own > QChar::Script_Common) {
+            if (script != QChar::Script_Common && own != script)
+                return false;
+            // Pieces before the first letter, on their own, would have no script.
+            if (script == QChar::Script_Common && i >= length)
+                return false;
+            script = own;
+            lastOfScript = i;
+        }
+        // A piece starting here needs a letter of the script before it ends.
+        if (i % length == length - 1 || i == text.size() - 1) {
+            if (lastOfScript < i - i % length && script != QChar::Script_Common)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Qt's measure of a text without tabs at any length: its one sum over the whole text, with the
+// wraps the approximation shows added back. A wrap loses nothing else (Qt's sum is the true one
+// modulo 2^26 pixels), so this is exactly the pen's travel Qt would give if its sum did not wrap.
+double advanceWithoutTabs(const QFont &font, const QFontMetricsF &metrics, QStringView text)
+{
     if (text.size() <= qtTextRunLength)
-        return whole;
+        return advanceAlone(metrics, text);
+    // Cut where Qt cuts its runs, the sum of the pieces is Qt's sum, in one pass.
+    const qsizetype evenPieces = pieceLength(metrics) / qtTextRunLength * qtTextRunLength;
+    if (inEvenRuns(font, text, evenPieces)) {
+        std::int64_t sum = 0;
+        for (qsizetype start = 0; start < text.size(); start += evenPieces)
+            sum += in64ths(advanceAlone(metrics, text.sliced(start).left(evenPieces)));
+        return double(sum) / 64;
+    }
+    const double whole = advanceAlone(metrics, text);
     const double wraps = std::round((approximateAdvance(metrics, text) - whole) / wrapPixels);
     return whole + wraps * wrapPixels;
 }
@@ -184,7 +247,7 @@ double advanceByStretches(const QFont &font, QStringView text, double *widest)
         if (i < text.size() && text[i] != u'\t' && text[i] != stringTerminator)
             continue;
         if (i > start)
-            pen += in64ths(advanceWithoutTabs(metrics, text.sliced(start, i - start)));
+            pen += in64ths(advanceWithoutTabs(font, metrics, text.sliced(start, i - start)));
         furthest = std::max(furthest, pen);
         if (i < text.size())
             pen = text[i] == u'\t' ? afterTab(pen, stop) : pen + terminator;
@@ -204,7 +267,7 @@ double textWidthInPixels(const QFont &font, QStringView text)
     if (text.size() <= qtTextRunLength && !terminated)
         return advanceAlone(metrics, text);
     if (!terminated && !text.contains(u'\t'))
-        return advanceWithoutTabs(metrics, text);
+        return advanceWithoutTabs(font, metrics, text);
     if (!terminated && leftToRightOnly(text)) {
         if (const std::optional<double> inPieces = advanceInPieces(metrics, text))
             return *inPieces;
