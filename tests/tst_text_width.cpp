@@ -32,6 +32,7 @@ private Q_SLOTS:
     void longNameAsDrawn();
     void manyTabStops_data();
     void manyTabStops();
+    void tabsBeyondFixedPointLimit_data();
     void tabsBeyondFixedPointLimit();
     void clusterAcrossCut_data();
     void clusterAcrossCut();
@@ -258,20 +259,30 @@ void TestTextWidth::manyTabStops()
 // units to the em (2048) a letter is a whole number of pixels wide (1233) however the engine
 // rounds: DirectWrite, Windows's engine from Qt 6.8 on, gives one letter a fraction of a pixel
 // the letters of a text do not have at other sizes.
+void TestTextWidth::tabsBeyondFixedPointLimit_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("left to right") << QString();
+    // A mark of no width that makes the text right to left: no longer cut as one direction is.
+    QTest::newRow("after a right-to-left mark") << u"\u200F"_s;
+}
+
 void TestTextWidth::tabsBeyondFixedPointLimit()
 {
+    QFETCH(QString, start);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setPixelSize(2048);
     const QFontMetricsF metrics(mono);
     const double letter = metrics.horizontalAdvance(u'a');
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("aaaa")), 4 * letter);
+    QCOMPARE(metrics.horizontalAdvance(start + u"aaaa"_s), 4 * letter);
     // Eleven letters and a tab, well clear of a stop, and enough of them to pass the limit.
     const qsizetype letters = 11;
     const double beforeTab = letters * letter;
     QVERIFY(std::fmod(beforeTab, tabStop) > 1 && std::fmod(beforeTab, tabStop) < tabStop - 1);
     const double group = std::ceil(beforeTab / tabStop) * tabStop;
     const qsizetype groups = qsizetype(40'000'000 / group) + 1;
-    const QString text = (QString(letters, u'a') + u'\t').repeated(groups) + u'a';
+    const QString text = start + (QString(letters, u'a') + u'\t').repeated(groups) + u'a';
 
     const double expected = double(groups) * group + letter;
     QVERIFY(expected > 34'000'000);
