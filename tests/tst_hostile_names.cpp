@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -224,6 +225,11 @@ void TestHostileNames::pastedNames()
 
     paste("Text1", first);
     paste("Text2", second);
+    // A second name ending in W counts on the W's ink passing its advance in the box's face.
+    if (second.endsWith(u'W')) {
+        const QFontMetricsF metrics(m_form->control<QLineEdit>(u"Text2"_s)->font());
+        QVERIFY(metrics.boundingRect(u'W').right() > metrics.horizontalAdvance(u'W'));
+    }
     clickAndCheck(outcome);
     if (!shown.isEmpty())
         QCOMPARE(m_result->text(), shown);
