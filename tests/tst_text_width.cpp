@@ -154,8 +154,9 @@ void TestTextWidth::aroundPieceLength_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<qsizetype>("length");
-    // Latin, CJK, characters of no script, a letter with a combining mark.
-    for (const char *unit : {"a", "W", "Love you ", "\u611B\u60C5", "12, 34 ", "e\u0301 "}) {
+    // Latin, CJK, characters of no script, a letter with a combining mark, Arabic with digits.
+    for (const char *unit : {"a", "W", "Love you ", "\u611B\u60C5", "12, 34 ", "e\u0301 ",
+                             "\u0645\u0631\u062D\u0628\u0627 123 "}) {
         for (qsizetype length : {runLength - 1, runLength, runLength + 1, 2 * runLength,
                                  2 * runLength + 1, 3 * runLength + 7, qsizetype(100'003)}) {
             QTest::addRow("%s, %lld", unit, (long long)length) << QString::fromUtf8(unit) << length;
