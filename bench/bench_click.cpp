@@ -69,9 +69,25 @@ void click(QWidget *button)
     QApplication::sendEvent(button, &release);
 }
 
-void clickToRepaint(benchmark::State &state)
+// Two names of a million UTF-16 units each, of one script or kind.
+const std::array<Names, 4> &millionUnitPairs()
 {
-    const Names &names = namePairs()[std::size_t(state.range(0))];
+    static const auto million = [](const char16_t *unit) {
+        const QString text = QString::fromUtf16(unit);
+        return text.repeated(1'000'000 / text.size() + 1).left(1'000'000);
+    };
+    static const std::array<Names, 4> pairs{
+        Names{"letters", million(u"Alexandra "), million(u"Maximilian ")},
+        Names{"tabs", million(u"Romeo\tJuliet\t"), million(u"Anna\tSmith\t")},
+        Names{"right to left with digits", million(u"\u0645\u0631\u062D\u0628\u0627 123 "),
+              million(u"\u05E9\u05E8\u05D4 2024 ")},
+        Names{"CJK", million(u"\u4F60\u597D\u4E16\u754C"), million(u"\u611B\u60C5")},
+    };
+    return pairs;
+}
+
+void clickNames(benchmark::State &state, const Names &names)
+{
     state.SetLabel(names.name);
     auto *first = benchmarkForm().control<QLineEdit>(QStringLiteral("Text1"));
     auto *second = benchmarkForm().control<QLineEdit>(QStringLiteral("Text2"));
@@ -103,6 +119,21 @@ void clickToRepaint(benchmark::State &state)
     state.counters["median_us"] = times.empty() ? 0 : times[times.size() / 2] * 1e6;
     result->removeEventFilter(&watch);
 }
+
+void clickToRepaint(benchmark::State &state)
+{
+    clickNames(state, namePairs()[std::size_t(state.range(0))]);
+}
 BENCHMARK(clickToRepaint)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void clickMillionUnitNames(benchmark::State &state)
+{
+    clickNames(state, millionUnitPairs()[std::size_t(state.range(0))]);
+}
+BENCHMARK(clickMillionUnitNames)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,20 +16,37 @@ enum class Script
 {
     Latin,
     Mixed,
+    Tabs,
+    RightToLeftWithDigits,
+    Cjk,
 };
+
+QString unitOf(Script script)
+{
+    switch (script) {
+    case Script::Latin:
+        return QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ");
+    case Script::Mixed:
+        // A ZWJ emoji with a skin tone, Arabic, stacked marks, a skin-toned emoji.
+        return QString::fromUtf8("\U0001F469\U0001F3FD\u200D\U0001F4BB "
+                                 "\u0645\u0631\u062D\u0628\u0627 e\u0301\u0302 Love "
+                                 "\U0001F44D\U0001F3FF abcd ");
+    case Script::Tabs:
+        return QStringLiteral("Romeo\tJuliet\t");
+    case Script::RightToLeftWithDigits:
+        return QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627 123 ");
+    case Script::Cjk:
+        return QString::fromUtf8("\u4F60\u597D\u4E16\u754C");
+    }
+    return {};
+}
 
 const QString &sampleText(Script script, qsizetype length)
 {
     static std::map<std::pair<Script, qsizetype>, QString> cache;
     QString &text = cache[{script, length}];
     if (text.isEmpty()) {
-        // Mixed: a ZWJ emoji with a skin tone, Arabic, stacked marks, a skin-toned emoji.
-        const QString unit =
-            script == Script::Latin
-                ? QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ")
-                : QString::fromUtf8("\U0001F469\U0001F3FD\u200D\U0001F4BB "
-                                    "\u0645\u0631\u062D\u0628\u0627 e\u0301\u0302 Love "
-                                    "\U0001F44D\U0001F3FF abcd ");
+        const QString unit = unitOf(script);
         text.reserve(length + unit.size());
         while (text.size() < length)
             text.append(unit);
@@ -103,5 +120,18 @@ LOVE_TEXT_WIDTH_BENCHMARK(horizontalAdvance, Mixed);
 LOVE_TEXT_WIDTH_BENCHMARK(textWidthInPixels, Mixed);
 LOVE_TEXT_WIDTH_BENCHMARK(formTextWidth, Mixed);
 LOVE_TEXT_WIDTH_BENCHMARK(textBoxShows, Mixed);
+
+// Names of a million units in other scripts: Qt's own measure against the program's.
+#define LOVE_LONG_TEXT_WIDTH_BENCHMARK(function, script)                                           \
+    BENCHMARK_CAPTURE(function, script, Script::script)                                            \
+        ->Arg(1'000'000)                                                                           \
+        ->Unit(benchmark::kMillisecond)
+
+LOVE_LONG_TEXT_WIDTH_BENCHMARK(horizontalAdvance, Tabs);
+LOVE_LONG_TEXT_WIDTH_BENCHMARK(textWidthInPixels, Tabs);
+LOVE_LONG_TEXT_WIDTH_BENCHMARK(horizontalAdvance, RightToLeftWithDigits);
+LOVE_LONG_TEXT_WIDTH_BENCHMARK(textWidthInPixels, RightToLeftWithDigits);
+LOVE_LONG_TEXT_WIDTH_BENCHMARK(horizontalAdvance, Cjk);
+LOVE_LONG_TEXT_WIDTH_BENCHMARK(textWidthInPixels, Cjk);
 
 } // namespace

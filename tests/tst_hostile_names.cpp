@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -164,6 +165,18 @@ void TestHostileNames::pastedNames_data()
                                << none;
     QTest::newRow("far narrower") << u"i"_s << u"W"_s.repeated(3000) << Outcome::Measure
                                   << u"0.03333334"_s << none;
+    // The monospaced face's W has ink past its advance at the window's size, which a measure of
+    // ink would count at the end of the second name.
+    for (qsizetype length : {4096, 4097, 50'000}) {
+        QTest::addRow("%lld i over %lld W", (long long)length, (long long)length)
+            << QString(length, u'i') << QString(length, u'W') << Outcome::Measure << u"100"_s
+            << none;
+    }
+    // A soft hyphen is drawn only where a line breaks, and a name box draws one line.
+    for (qsizetype length : {4096, 4097, 100'000}) {
+        QTest::addRow("second name %lld soft hyphens", (long long)length)
+            << romeo << QString(length, QChar(0xAD)) << Outcome::Unchanged << any << none;
+    }
     QTest::newRow("a million characters")
         << u"Romeo "_s.repeated(200'000) << romeo << Outcome::Measure << u"2.4e+07"_s << none;
 
@@ -212,6 +225,11 @@ void TestHostileNames::pastedNames()
 
     paste("Text1", first);
     paste("Text2", second);
+    // A second name ending in W counts on the W's ink passing its advance in the box's face.
+    if (second.endsWith(u'W')) {
+        const QFontMetricsF metrics(m_form->control<QLineEdit>(u"Text2"_s)->font());
+        QVERIFY(metrics.boundingRect(u'W').right() > metrics.horizontalAdvance(u'W'));
+    }
     clickAndCheck(outcome);
     if (!shown.isEmpty())
         QCOMPARE(m_result->text(), shown);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +30,9 @@ private Q_SLOTS:
     void aroundPieceLength();
     void longNameAsDrawn_data();
     void longNameAsDrawn();
+    void manyTabStops_data();
+    void manyTabStops();
+    void tabsBeyondFixedPointLimit_data();
     void tabsBeyondFixedPointLimit();
     void clusterAcrossCut_data();
     void clusterAcrossCut();
@@ -36,6 +40,15 @@ private Q_SLOTS:
     void stringTerminatorIsMeasured();
     void controlsAreMeasuredAsDrawn_data();
     void controlsAreMeasuredAsDrawn();
+    void inkPastAdvance_data();
+    void inkPastAdvance();
+    void wideWhitespace_data();
+    void wideWhitespace();
+    void manySpacesAtLineEnd();
+    void softHyphens_data();
+    void softHyphens();
+    void tabAfterLineBreak_data();
+    void tabAfterLineBreak();
 
 private:
     double advance(QStringView text) const { return m_metrics->horizontalAdvance(text.toString()); }
@@ -62,6 +75,35 @@ qsizetype lastBoundary(const QString &text, qsizetype position)
     if (!finder.isAtBoundary())
         finder.toPreviousBoundary();
     return finder.position();
+}
+
+// The widest line Qt lays a text out in, whatever width it is asked for.
+double widestLayoutLine(const QFont &font)
+{
+    QTextLayout layout(u"x"_s, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e12);
+    const double width = line.width();
+    layout.endLayout();
+    return width;
+}
+
+// Past 2^31 64ths of a pixel Qt's one sum over a text has wrapped.
+constexpr double fixedPointLimit = 33'554'432;
+
+QFont fontOf(const QString &family, qreal pointSize)
+{
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QString measuredAndExpected(double measured, double expected)
+{
+    return QStringLiteral("%1 pixels measured, %2 expected")
+        .arg(measured, 0, 'f', 6)
+        .arg(expected, 0, 'f', 6);
 }
 
 } // namespace
@@ -112,9 +154,11 @@ void TestTextWidth::aroundPieceLength_data()
 {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<qsizetype>("length");
-    for (const char *unit : {"a", "W", "Love you "}) {
+    // Latin, CJK, characters of no script, a letter with a combining mark, Arabic with digits.
+    for (const char *unit : {"a", "W", "Love you ", "\u611B\u60C5", "12, 34 ", "e\u0301 ",
+                             "\u0645\u0631\u062D\u0628\u0627 123 "}) {
         for (qsizetype length : {runLength - 1, runLength, runLength + 1, 2 * runLength,
-                                 2 * runLength + 1, 3 * runLength + 7}) {
+                                 2 * runLength + 1, 3 * runLength + 7, qsizetype(100'003)}) {
             QTest::addRow("%s, %lld", unit, (long long)length) << QString::fromUtf8(unit) << length;
         }
     }
@@ -140,6 +184,8 @@ void TestTextWidth::longNameAsDrawn_data()
     // Qt starts a run where the script changes, and cuts 4,096 units after that.
     QTest::newRow("letters, then conjuncts")
         << QString(100, u'a') + u"\u0915\u094D\u0937"_s.repeated(2000);
+    // Characters of no script take the script of the first letter after them.
+    QTest::newRow("spaces, then letters") << QString(15'000, u' ') + QString(15'000, u'a');
     QTest::newRow("conjuncts and tabs")
         << (u"\u0915\u094D\u0937"_s.repeated(20) + u'\t').repeated(100);
     QTest::newRow("flags after a letter and one indicator")
@@ -182,25 +228,62 @@ void TestTextWidth::longNameAsDrawn()
     QCOMPARE(textWidthInPixels(m_font, shown), advance(shown));
 }
 
+void TestTextWidth::manyTabStops_data()
+{
+    QTest::addColumn<QString>("text");
+    // Tabs before letters (where Qt starts a run afresh), digits, a space and marks.
+    QTest::newRow("names and tabs") << (u"Romeo\tJuliet\t"_s).repeated(20'000);
+    QTest::newRow("tabs before digits and spaces") << (u"ab\t12\t \tcd\t"_s).repeated(20'000);
+    QTest::newRow("tabs before marks") << (u"ab\t\u093F\u0915\t\u0301e\t"_s).repeated(20'000);
+    // Tabs followed by what Qt's script runs may count into the run before the tab: a digit
+    // before a Devanagari letter, a Devanagari vowel sign, a space after Devanagari.
+    QTest::newRow("digits before Devanagari after tabs")
+        << (u"\u0915\u0916\t1\u0915"_s).repeated(10'000);
+    QTest::newRow("Devanagari vowel signs after tabs")
+        << (u"\t\u093F\u0915\t\u0947\u0915"_s).repeated(10'000);
+    QTest::newRow("spaces after Devanagari after tabs")
+        << (u"\u0915\u0916\t AV"_s).repeated(10'000);
+    QTest::newRow("right to left, digits and tabs")
+        << (u"\u0645\u0631\u062D\u0628\u0627\t123\t"_s).repeated(10'000);
+}
+
+// Names longer than a plain text box takes, with a tab stop every few characters, as Qt's one
+// call on the whole text measures them.
+void TestTextWidth::manyTabStops()
+{
+    QFETCH(QString, text);
+    QCOMPARE(textWidthInPixels(m_font, text), advance(text));
+}
+
 // Beyond the fixed-point limit, where Qt's one call wraps: as wide as the letters and the tab
 // stops make it, in a face whose letters are all as wide. At as many pixels as the face has
 // units to the em (2048) a letter is a whole number of pixels wide (1233) however the engine
 // rounds: DirectWrite, Windows's engine from Qt 6.8 on, gives one letter a fraction of a pixel
 // the letters of a text do not have at other sizes.
+void TestTextWidth::tabsBeyondFixedPointLimit_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("left to right") << QString();
+    // A mark of no width that makes the text right to left: no longer cut as one direction is.
+    QTest::newRow("after a right-to-left mark") << u"\u200F"_s;
+}
+
 void TestTextWidth::tabsBeyondFixedPointLimit()
 {
+    QFETCH(QString, start);
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setPixelSize(2048);
     const QFontMetricsF metrics(mono);
     const double letter = metrics.horizontalAdvance(u'a');
     QCOMPARE(metrics.horizontalAdvance(QStringLiteral("aaaa")), 4 * letter);
+    QCOMPARE(metrics.horizontalAdvance(start + u"aaaa"_s), 4 * letter);
     // Eleven letters and a tab, well clear of a stop, and enough of them to pass the limit.
     const qsizetype letters = 11;
     const double beforeTab = letters * letter;
     QVERIFY(std::fmod(beforeTab, tabStop) > 1 && std::fmod(beforeTab, tabStop) < tabStop - 1);
     const double group = std::ceil(beforeTab / tabStop) * tabStop;
     const qsizetype groups = qsizetype(40'000'000 / group) + 1;
-    const QString text = (QString(letters, u'a') + u'\t').repeated(groups) + u'a';
+    const QString text = start + (QString(letters, u'a') + u'\t').repeated(groups) + u'a';
 
     const double expected = double(groups) * group + letter;
     QVERIFY(expected > 34'000'000);
@@ -357,6 +440,170 @@ void TestTextWidth::controlsAreMeasuredAsDrawn()
                             .arg(drawn)
                             .arg(asInFont, 0, 'f', 3)
                             .arg(asSpaces, 0, 'f', 3)));
+}
+
+void TestTextWidth::inkPastAdvance_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QChar>("filler");
+    QTest::addColumn<QChar>("last");
+    QTest::addColumn<qsizetype>("length");
+    const struct
+    {
+        const char *name;
+        QFont font;
+        char filler;
+        char last;
+    } cases[] = {
+        {"f in Sans 9", fontOf(u"DejaVu Sans"_s, 9), 'a', 'f'},
+        {"V in Sans 9", fontOf(u"DejaVu Sans"_s, 9), 'a', 'V'},
+        {"W in Mono 9", fontOf(u"DejaVu Sans Mono"_s, 9), 'i', 'W'},
+    };
+    for (const auto &[name, font, filler, last] : cases) {
+        for (qsizetype length : {runLength, runLength + 1, 3 * runLength + 5, qsizetype(200'000)}) {
+            QTest::addRow("%s, %lld", name, (long long)length)
+                << font << QChar(u'\0' + filler) << QChar(u'\0' + last) << length;
+        }
+    }
+    // Beyond the fixed-point limit, in a face where every character has one advance.
+    QTest::addRow("W in Mono 9, 5,000,000")
+        << fontOf(u"DejaVu Sans Mono"_s, 9) << QChar(u'i') << QChar(u'W') << qsizetype(5'000'000);
+}
+
+// A name ending in a glyph whose ink passes its advance is as wide as the pen's travel: the ink
+// past it is drawn over the box's margin, not counted.
+void TestTextWidth::inkPastAdvance()
+{
+    QFETCH(QFont, font);
+    QFETCH(QChar, filler);
+    QFETCH(QChar, last);
+    QFETCH(qsizetype, length);
+    const QFontMetricsF metrics(font);
+    // Otherwise the case could not tell ink from advance.
+    QVERIFY2(metrics.boundingRect(last).right() > metrics.horizontalAdvance(last),
+             qPrintable(QStringLiteral("%1 ink ends at %2, its advance is %3")
+                            .arg(last)
+                            .arg(metrics.boundingRect(last).right())
+                            .arg(metrics.horizontalAdvance(last))));
+    const QString text = QString(length - 1, filler) + last;
+    const double measured = textWidthInPixels(font, text);
+    const double whole = metrics.horizontalAdvance(text);
+    if (whole > 0 && whole < fixedPointLimit) {
+        QCOMPARE(measured, whole);
+        return;
+    }
+    const double expected =
+        double(length - 1) * metrics.horizontalAdvance(filler) + metrics.horizontalAdvance(last);
+    QVERIFY(expected > fixedPointLimit);
+    QVERIFY2(measured == expected, qPrintable(measuredAndExpected(measured, expected)));
+}
+
+void TestTextWidth::wideWhitespace_data()
+{
+    QTest::addColumn<QChar>("space");
+    QTest::addColumn<qsizetype>("count");
+    QTest::newRow("700,000 em spaces") << QChar(0x2003) << qsizetype(700'000);
+    QTest::newRow("2,300,000 spaces") << QChar(u' ') << qsizetype(2'300'000);
+    QTest::newRow("2,200,000 em spaces, beyond the limit") << QChar(0x2003) << qsizetype(2'200'000);
+}
+
+// A run of whitespace wider than any line Qt lays out is as wide as its spaces.
+void TestTextWidth::wideWhitespace()
+{
+    QFETCH(QChar, space);
+    QFETCH(qsizetype, count);
+    const QString text(count, space);
+    const double expected = double(count) * advance(QString(space));
+    QVERIFY(expected > widestLayoutLine(m_font));
+    const double measured = textWidthInPixels(m_font, text);
+    QVERIFY2(measured == expected, qPrintable(measuredAndExpected(measured, expected)));
+    if (expected < fixedPointLimit)
+        QCOMPARE(measured, advance(text));
+}
+
+// More spaces than a 16-bit count holds, after a long word, where a layout line would end.
+void TestTextWidth::manySpacesAtLineEnd()
+{
+    const QFont font = fontOf(u"DejaVu Sans"_s, 9);
+    const QFontMetricsF metrics(font);
+    const QString word(700'000, u'W');
+    const QString spaces(70'000, u' ');
+    QVERIFY(metrics.horizontalAdvance(word) < widestLayoutLine(font));
+    QVERIFY(metrics.horizontalAdvance(word + spaces) > widestLayoutLine(font));
+    const QString text = word + spaces + u'W';
+    const double whole = metrics.horizontalAdvance(text);
+    QVERIFY(whole < fixedPointLimit);
+    QCOMPARE(textWidthInPixels(font, text), whole);
+}
+
+void TestTextWidth::softHyphens_data()
+{
+    QTest::addColumn<QString>("text");
+    for (qsizetype count : {runLength, runLength + 1, qsizetype(100'000)})
+        QTest::addRow("%lld soft hyphens", (long long)count) << QString(count, QChar(0xAD));
+    QTest::newRow("a long name ending in one") << QString(5000, u'a') + QChar(0xAD);
+    QTest::newRow("soft hyphens between words") << (u"Ro\u00ADme\u00ADo "_s).repeated(1000);
+}
+
+// A soft hyphen is drawn only where a line breaks at it, and a text box draws one line.
+void TestTextWidth::softHyphens()
+{
+    QFETCH(QString, text);
+    // Otherwise the case could not tell a hyphen drawn at a line end from none: where a layout
+    // breaks a line at a soft hyphen, that line is wider than its letters.
+    QTextLayout layout(u"aaaa\u00ADbbbb"_s, m_font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(advance(u"aaaab"));
+    QCOMPARE(first.textLength(), 5);
+    QVERIFY(first.naturalTextWidth() > advance(u"aaaa") + 1);
+    layout.endLayout();
+
+    const double measured = textWidthInPixels(m_font, text);
+    QCOMPARE(measured, advance(text));
+    QString withoutHyphens = text;
+    withoutHyphens.remove(QChar(0xAD));
+    QCOMPARE(measured, advance(withoutHyphens));
+}
+
+void TestTextWidth::tabAfterLineBreak_data()
+{
+    QTest::addColumn<QChar>("glyph");
+    QTest::newRow("f") << QChar(u'f');
+    QTest::newRow("V") << QChar(u'V');
+}
+
+// A long word of a glyph whose ink passes its advance, a space where a layout line would end,
+// then a tab, with the pen less than that ink short of a tab stop: the tab goes to that stop.
+void TestTextWidth::tabAfterLineBreak()
+{
+    QFETCH(QChar, glyph);
+    const QFont font = fontOf(u"DejaVu Sans"_s, 9);
+    const QFontMetricsF metrics(font);
+    const double ink = metrics.boundingRect(glyph).right() - metrics.horizontalAdvance(glyph);
+    QVERIFY(ink > 0.75);
+    const QString word =
+        QString(qsizetype(widestLayoutLine(font) / metrics.horizontalAdvance(glyph) * 1.1), glyph) +
+        u' ';
+    QVERIFY(metrics.horizontalAdvance(word) > widestLayoutLine(font));
+    // Letters before it put the pen at the tab between 5/8 pixel (which Qt rounds to the stop)
+    // and 0.75 pixel short of a stop, less than the ink.
+    const double wordWidth = metrics.horizontalAdvance(word);
+    QString text;
+    for (qsizetype a = 0; a < 40 && text.isEmpty(); ++a) {
+        for (qsizetype i = 0; i < 40 && text.isEmpty(); ++i) {
+            const QString letters = QString(a, u'a') + QString(i, u'i') + u' ';
+            const double pen = metrics.horizontalAdvance(letters) + wordWidth;
+            const double shortOfStop = std::ceil(pen / tabStop) * tabStop - pen;
+            if (shortOfStop > 0.65 && shortOfStop < 0.75)
+                text = letters + word + u"\ta"_s;
+        }
+    }
+    QVERIFY(!text.isEmpty());
+    const double whole = metrics.horizontalAdvance(text);
+    const double beforeTab = metrics.horizontalAdvance(text.chopped(2));
+    QCOMPARE(whole, std::ceil(beforeTab / tabStop) * tabStop + metrics.horizontalAdvance(u'a'));
+    QCOMPARE(textWidthInPixels(font, text), whole);
 }
 
 QTEST_MAIN(TestTextWidth)
