@@ -59,6 +59,29 @@ double approximateAdvance(const QFontMetricsF &metrics, QStringView text)
     return sum;
 }
 
+// Whether a character leaves a left-to-right paragraph at its own level: neither a right-to-left
+// letter or number nor an explicit direction.
+bool keepsLeftToRight(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Whether Qt lays the text out in runs of exactly qtTextRunLength units from its start, each
 // shaped as it would shape that run on its own: the text is left to right, of one script at most
 // (characters of none and marks take the script of the run they are in), with none of the
@@ -78,23 +101,8 @@ bool inEvenRuns(const QFont &font, QStringView text, qsizetype length)
             c == QChar::ObjectReplacementCharacter) {
             return false;
         }
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
+        if (!keepsLeftToRight(c.unicode()))
             return false;
-        default:
-            break;
-        }
         const QChar::Script own = c.script();
         if (own > QChar::Script_Common) {
             if (script != QChar::Script_Common && own != script)
@@ -159,23 +167,8 @@ bool leftToRightOnly(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char32_t c = codePointAt(text, i);
         i += c > 0xFFFF;
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
+        if (!keepsLeftToRight(c))
             return false;
-        default:
-            break;
-        }
     }
     return true;
 }
