@@ -57,27 +57,35 @@ function(love_find_programs package type)
     set(${package}_FOUND ${found} PARENT_SCOPE)
 endfunction()
 
-#   love_add_feature(NAME "description" NEEDS package... [IF condition...])
+#   love_add_feature(NAME "description" [NEEDS package...] [IF condition... [REASON "why not"]])
 #
-# Declares an optional part: on when every package it needs was found and the condition (a
-# list as if() takes it) holds. Sets LOVE_FEATURE_<NAME> to whether it is on,
+# Declares an optional part: on when the condition (a list as if() takes it) holds and every
+# package it needs was found. REASON says in words why the part is off where the condition
+# fails (a part of one platform's build, say); the packages of such a part are not looked for
+# there, so they are not counted missing. Sets LOVE_FEATURE_<NAME> to whether it is on,
 # LOVE_FEATURE_<NAME>_REASON to why it is off, and LOVE_FEATURE_<NAME>_MISSING to the packages
 # it lacks. The summary names the tests that love_add_test() adds with NEEDS NAME.
 function(love_add_feature name description)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "NEEDS;IF")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "REASON" "NEEDS;IF")
     set(missing)
-    foreach(package IN LISTS arg_NEEDS)
-        if(NOT ${package}_FOUND)
-            list(APPEND missing ${package})
-        endif()
-    endforeach()
     set(reason)
-    if(missing)
-        list(JOIN missing ", " missing)
-        set(reason "missing ${missing}")
-    elseif(arg_IF AND NOT (${arg_IF}))
-        list(JOIN arg_IF " " condition)
-        set(reason "it needs ${condition}")
+    if(arg_IF AND NOT (${arg_IF}))
+        if(arg_REASON)
+            set(reason "${arg_REASON}")
+        else()
+            list(JOIN arg_IF " " condition)
+            set(reason "it needs ${condition}")
+        endif()
+    else()
+        foreach(package IN LISTS arg_NEEDS)
+            if(NOT ${package}_FOUND)
+                list(APPEND missing ${package})
+            endif()
+        endforeach()
+        if(missing)
+            list(JOIN missing ", " reason)
+            set(reason "missing ${reason}")
+        endif()
     endif()
     set(on ON)
     if(reason)

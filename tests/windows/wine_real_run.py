@@ -4,18 +4,19 @@ prefix and started there by Wine, on the windows platform. Names go in by real k
 events (xdotool), Calculate is pressed, and Label1 is read back from the window's pixels by OCR
 (tesseract); the close box ends the program, which must exit with status 0.
 
-    wine_real_run.py [--colours | --scale FACTOR] PROGRAM
+    wine_real_run.py [--colours] PROGRAM
 
-Runs under wine_session.py run, in a session of session/run-session. The prefix's message font,
+Runs under wine_session.py run, in a session of session/run-session, which sets the prefix's
+DPI from QT_SCALE_FACTOR. The prefix's message font,
 the default user-interface font on Windows, is the monospaced test face: the measures below are
 worked out from character counts, without the program's code, after a check on the pixels that
 the name boxes really draw in a monospaced face.
 
 Against a build whose measure is wrong the run fails on the measure, a "wrong measure: Label1
 shows" failure, after the font check's "ok: the name boxes draw" line: the tests against such
-builds look for both. --colours checks each of the desktop's colour indexes the window uses
-against what the registry gives them (set by the test). --scale expects the window at that
-factor of the prefix's DPI.
+builds look for both. --colours sets each of the desktop's colour indexes the window uses in
+the registry, apart from the others, and checks the window against them. At a QT_SCALE_FACTOR
+the window is expected at that factor of 96 dots per inch.
 
 What a run keeps to look at (Wine's log, Label1 as read, the window at the end) goes into a
 folder of its own in LOVE_TEST_OUTPUT, named after the program and the run: wine-PROGRAM,
@@ -26,12 +27,11 @@ import argparse
 import os
 import shutil
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
-from checks import check, fresh_folder, require, run  # noqa: E402
-from shown_measure import FONT_CHECKED, WRONG_MEASURE, shown_measure  # noqa: E402
+from checks import check, fresh_folder, require, run
+from shown_measure import FONT_CHECKED, WRONG_MEASURE, shown_measure
+from wine_session import set_registry
 
 WINDOW_TITLE = "Love calculator"
 WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "30"))
@@ -57,8 +57,9 @@ CASES = [
     ("Wolfgang Amadeus", "Jo", "pointer"),
 ]
 
-# The registry's colours of the --colours run ("R G B" in Control Panel\Colors), as the test sets
-# them: every index the window uses is set apart from the others and from the defaults.
+# The registry's colours of the --colours run ("R G B" in Control Panel\Colors): every index the
+# window uses is set apart from the others and from the defaults.
+COLOURS_KEY = "HKEY_CURRENT_USER\\Control Panel\\Colors"
 REGISTRY_COLOURS = {"MenuText": (40, 90, 160), "ButtonText": (0, 110, 60),
                     "HilightText": (250, 230, 90)}
 
@@ -302,26 +303,29 @@ def check_colours(program):
 
 def main():
     parser = argparse.ArgumentParser()
-    mode = parser.add_mutually_exclusive_group()
-    mode.add_argument("--colours", action="store_true")
-    mode.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("--colours", action="store_true")
     parser.add_argument("program")
     arguments = parser.parse_args()
+    scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
     run_name = os.path.splitext(os.path.basename(arguments.program))[0]
     if arguments.colours:
         run_name += "-colours"
-    elif arguments.scale != 1:
-        run_name += f"-{arguments.scale:g}x"
+    if scale != 1:
+        run_name += f"-{scale:g}x"
     output_dir = fresh_folder(f"wine-{run_name}")
+    if arguments.colours:
+        set_registry(os.environ["WINEPREFIX"], [
+            (COLOURS_KEY, name, " ".join(map(str, colour)))
+            for name, colour in REGISTRY_COLOURS.items()])
 
-    program = Program(arguments.program, output_dir, arguments.scale)
+    program = Program(arguments.program, output_dir, scale)
     try:
-        expected = (round(FORM1[2] * arguments.scale), round(FORM1[3] * arguments.scale))
+        expected = (round(FORM1[2] * scale), round(FORM1[3] * scale))
         if check(abs(program.width - expected[0]) <= 1 and abs(program.height - expected[1]) <= 1,
                  f"the window is {program.width} × {program.height}, not {expected[0]} × "
-                 f"{expected[1]} at {arguments.scale:g} ×"):
-            print(f"ok: the window is {program.width} × {program.height} at {arguments.scale:g} ×")
-        cases = CASES if arguments.scale == 1 and not arguments.colours else CASES[:2]
+                 f"{expected[1]} at {scale:g} ×"):
+            print(f"ok: the window is {program.width} × {program.height} at {scale:g} ×")
+        cases = CASES if scale == 1 and not arguments.colours else CASES[:2]
         run_cases(program, cases)
         if arguments.colours:
             check_colours(program)
