@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the Windows program as a user starts it: copied alone into an empty folder of the Wine
 prefix and started there by Wine, on the windows platform. Names go in by real key and pointer
-events (xdotool), Calculate is pressed, and Label1 is read back from the window's pixels by OCR
-(tesseract); the close box ends the program, which must exit with status 0.
+events, Calculate is pressed, and Label1 is read back from the window's pixels by OCR
+(tesseract); the close box ends the program, which must exit with status 0. The X server is
+driven through the X11 tool layer of the Linux real-window tests (real/x11.py).
 
     wine_real_run.py [--colours] PROGRAM
 
@@ -29,9 +30,10 @@ import shutil
 import subprocess
 import time
 
-from checks import check, fresh_folder, require, run
+from checks import Failure, check, fresh_folder, require, run
 from shown_measure import FONT_CHECKED, WRONG_MEASURE, shown_measure
 from wine_session import set_registry
+from x11 import X11, tool
 
 WINDOW_TITLE = "Love calculator"
 WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "30"))
@@ -88,18 +90,11 @@ def wait_until_still(what, look):
     wait_until(what, still)
 
 
-def tool(*command):
-    result = subprocess.run(command, capture_output=True, text=True)
-    require(result.returncode == 0, f"{' '.join(command)} failed: {result.stderr.strip()}")
-    return result.stdout
-
-
 class Picture:
     """An RGB screenshot of part of the screen."""
 
     def __init__(self, x, y, width, height):
-        data = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
-                               "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+        data = X11().grab(x, y, width, height)
         # P6, width, height, maximum, then the pixels.
         fields = data.split(maxsplit=4)
         self.width, self.height = int(fields[1]), int(fields[2])
@@ -113,6 +108,7 @@ class Picture:
 
 class Program:
     def __init__(self, path, output_dir, scale):
+        self.display = X11()
         self.scale = scale
         self.output_dir = output_dir
         # Copied alone into an empty folder of the prefix, and started there.
@@ -125,7 +121,7 @@ class Program:
         self.window = wait_until(
             lambda: f"the window {WINDOW_TITLE!r}; the screen shows {self.other_windows()}",
             self.find_window)
-        geometry = wait_until("the window's geometry", self.geometry)
+        geometry = wait_until("the window's geometry", lambda: self.display.geometry(self.window))
         self.x, self.y, self.width, self.height = geometry
         # Drawn once two looks a moment apart agree.
         wait_until_still("the window to be drawn", lambda: self.picture(FORM1).data)
@@ -133,37 +129,23 @@ class Program:
     def find_window(self):
         require(self.process.poll() is None,
                 f"the program ended at start with status {self.process.returncode}")
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                 f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
-        windows = result.stdout.split()
+        windows = self.display.windows(WINDOW_TITLE)
         return windows[0] if len(windows) == 1 else None
 
     def other_windows(self):
         """What is on the screen instead of the window: each visible window's title and text
         as read by OCR (a box of Qt's that says why the program cannot start, say)."""
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                capture_output=True, text=True)
         seen = []
-        for index, window in enumerate(result.stdout.split()):
-            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                                  text=True).stdout.strip()
+        for index, window in enumerate(self.display.windows()):
             picture = os.path.join(self.output_dir, f"other-window-{index}.png")
-            shot = subprocess.run(["import", "-window", window, picture], capture_output=True)
-            text = ""
-            if shot.returncode == 0:
-                text = subprocess.run(["tesseract", picture, "-"], capture_output=True,
-                                      text=True).stdout
+            try:
+                name = self.display.title(window)
+                self.display.screenshot(window, picture)
+                text = tool(["tesseract", picture, "-"], text=True)
+            except Failure as failure:  # gone since it was listed, say
+                name, text = window, str(failure)
             seen.append(f"{name!r} reading {' '.join(text.split())!r}")
         return "; ".join(seen) if seen else "no window"
-
-    def geometry(self):
-        info = tool("xwininfo", "-id", self.window)
-        values = {}
-        for line in info.splitlines():
-            name, _, value = line.strip().partition(":")
-            values[name] = value.strip()
-        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                int(values["Width"]), int(values["Height"]))
 
     def device(self, rect):
         """A described rectangle in the screen's pixels."""
@@ -176,29 +158,26 @@ class Program:
 
     def click(self, rect):
         x, y, width, height = self.device(rect)
-        tool("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        self.display.click_at(x + width // 2, y + height // 2)
 
     def key(self, *keys):
-        tool("xdotool", "key", "--clearmodifiers", *keys)
+        self.display.key(*keys)
 
     def type_into(self, box, text):
         self.click(box)
         self.key("ctrl+a", "BackSpace")
         if text:
-            tool("xdotool", "type", "--clearmodifiers", "--delay", "30", text)
+            self.display.type(text, delay_ms=30)
 
     def close_box(self):
         """The window manager's close box, at the right end of the title bar that frames the
         window (_NET_FRAME_EXTENTS: left, right, top, bottom)."""
-        text = tool("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
-        require("=" in text, f"the window has no frame: {text.strip()}")
-        left, right, top, _ = (int(v) for v in text.split("=", 1)[1].split(","))
+        left, right, top, _ = self.display.frame_extents(self.window)
         require(top > 0, "the window has no title bar")
         return (self.x + self.width + right - top // 2 - 2, self.y - top // 2)
 
     def close(self):
-        x, y = self.close_box()
-        tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self.display.click_at(*self.close_box())
         try:
             status = self.process.wait(timeout=WAIT_SECONDS)
         except subprocess.TimeoutExpired:
@@ -248,8 +227,8 @@ def read_label1(program, index):
         out.write(bytes(0 if threshold and d > threshold else 255 for d in distance))
     subprocess.run(["convert", stem + ".pgm", "-resize", "400%", "-bordercolor", "white",
                     "-border", "20", stem + ".png"], check=True)
-    text = tool("tesseract", stem + ".png", "-", "--psm", "7",
-                "-c", "tessedit_char_whitelist=0123456789.")
+    text = tool(["tesseract", stem + ".png", "-", "--psm", "7",
+                 "-c", "tessedit_char_whitelist=0123456789."], text=True)
     return text.strip(), picture.data
 
 
@@ -330,7 +309,7 @@ def main():
         if arguments.colours:
             check_colours(program)
         screenshot = os.path.join(output_dir, "window.png")
-        subprocess.run(["import", "-window", program.window, screenshot], check=True)
+        program.display.screenshot(program.window, screenshot)
         print(f"window screenshot: {screenshot}")
         if program.close():
             print("ok: the close box ends the program with status 0")
