@@ -2,7 +2,7 @@
 # The optional parts of the build and what they need, reported through CMake's FeatureSummary:
 # configure ends with the summary, which lists every part, on or off, and every package looked
 # for that is missing. A part whose packages are missing is left out; with
-# LOVE_REQUIRE_ALL_TESTS on, as in tools/build-and-test, a missing package is an error instead.
+# LOVE_REQUIRE_ALL_PACKAGES on, as in tools/build-and-test, a missing package is an error instead.
 #
 # Packages have a type, from the least important to the most: a package two parts need has the
 # more important one's. The program's own (its fonts), the tests', and those only the
@@ -18,7 +18,7 @@ set_property(GLOBAL PROPERTY FeatureSummary_BENCHMARKS_DESCRIPTION
 set_property(GLOBAL PROPERTY FeatureSummary_TESTS_DESCRIPTION "packages the tests need")
 set_property(GLOBAL PROPERTY FeatureSummary_RECOMMENDED_DESCRIPTION
     "packages the program's window needs")
-if(LOVE_REQUIRE_ALL_TESTS)
+if(LOVE_REQUIRE_ALL_PACKAGES)
     set_property(GLOBAL PROPERTY FeatureSummary_REQUIRED_PKG_TYPES
         REQUIRED RECOMMENDED TESTS BENCHMARKS)
 endif()
