@@ -32,12 +32,21 @@ class X11:
     name = "x11"
 
     def windows(self, title=None):
-        """The windows on the screen with this title, or with any title when none is given."""
-        pattern = f"^{title}$" if title is not None else "."
-        # xdotool ends with status 1 when it finds none.
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+        """The windows on the screen with exactly this title, or with any title when none is
+        given."""
+        # xdotool ends with status 1 when it finds none, and matches names regardless of case.
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
                                 capture_output=True, text=True)
-        return result.stdout.split()
+        found = result.stdout.split()
+        if title is None:
+            return found
+        return [window for window in found if self._title_or_none(window) == title]
+
+    def _title_or_none(self, window):
+        # None for a window gone since it was listed.
+        result = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                text=True)
+        return result.stdout.rstrip("\n") if result.returncode == 0 else None
 
     def title(self, window):
         return xdotool("getwindowname", window).strip()
