@@ -2,7 +2,7 @@
 # The optional parts of the build and what they need, reported through CMake's FeatureSummary:
 # configure ends with the summary, which lists every part, on or off, and every package looked
 # for that is missing. A part whose packages are missing is left out; with
-# LOVE_REQUIRE_ALL_TESTS on, as in tools/build-and-test, a missing package is an error instead.
+# LOVE_REQUIRE_ALL_PACKAGES on, as in tools/build-and-test, a missing package is an error instead.
 #
 # Packages have a type, from the least important to the most: a package two parts need has the
 # more important one's. The window's own (fontconfig and the faces: WINDOW), the tests', and
@@ -19,7 +19,7 @@ set_property(GLOBAL PROPERTY FeatureSummary_BENCHMARKS_DESCRIPTION
 set_property(GLOBAL PROPERTY FeatureSummary_TESTS_DESCRIPTION "packages the tests need")
 set_property(GLOBAL PROPERTY FeatureSummary_WINDOW_DESCRIPTION
     "packages the program's window needs")
-if(LOVE_REQUIRE_ALL_TESTS)
+if(LOVE_REQUIRE_ALL_PACKAGES)
     set_property(GLOBAL PROPERTY FeatureSummary_REQUIRED_PKG_TYPES
         REQUIRED WINDOW TESTS BENCHMARKS)
 endif()
@@ -213,27 +213,35 @@ function(love_package_of variable item)
     message(FATAL_ERROR "${LOVE_PACKAGE_TABLE}: no package provides ${item}")
 endfunction()
 
-#   love_add_feature(NAME "description" NEEDS package... [IF condition...])
+#   love_add_feature(NAME "description" [NEEDS package...] [IF condition... [REASON "why not"]])
 #
-# Declares an optional part: on when every package it needs was found and the condition (a
-# list as if() takes it) holds. Sets LOVE_FEATURE_<NAME> to whether it is on,
+# Declares an optional part: on when the condition (a list as if() takes it) holds and every
+# package it needs was found. REASON says in words why the part is off where the condition
+# fails (a part of one platform's build, say); the packages of such a part are not looked for
+# there, so they are not counted missing. Sets LOVE_FEATURE_<NAME> to whether it is on,
 # LOVE_FEATURE_<NAME>_REASON to why it is off, and LOVE_FEATURE_<NAME>_MISSING to the packages
 # it lacks. The summary names the tests that love_add_test() adds with NEEDS NAME.
 function(love_add_feature name description)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "NEEDS;IF")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "REASON" "NEEDS;IF")
     set(missing)
-    foreach(package IN LISTS arg_NEEDS)
-        if(NOT ${package}_FOUND)
-            list(APPEND missing ${package})
-        endif()
-    endforeach()
     set(reason)
-    if(missing)
-        list(JOIN missing ", " missing)
-        set(reason "missing ${missing}")
-    elseif(arg_IF AND NOT (${arg_IF}))
-        list(JOIN arg_IF " " condition)
-        set(reason "it needs ${condition}")
+    if(arg_IF AND NOT (${arg_IF}))
+        if(arg_REASON)
+            set(reason "${arg_REASON}")
+        else()
+            list(JOIN arg_IF " " condition)
+            set(reason "it needs ${condition}")
+        endif()
+    else()
+        foreach(package IN LISTS arg_NEEDS)
+            if(NOT ${package}_FOUND)
+                list(APPEND missing ${package})
+            endif()
+        endforeach()
+        if(missing)
+            list(JOIN missing ", " reason)
+            set(reason "missing ${reason}")
+        endif()
     endif()
     set(on ON)
     if(reason)

@@ -5,24 +5,26 @@ key and pointer events, and its accessibility tree (AT-SPI).
 Runs under session/run-session --a11y, with Debian's /usr/bin/python3 and python3-pyatspi, on
 either display system the session offers: on X11 (with --wm) input goes through XTEST
 (xdotool), pictures come from the X server (ImageMagick's import), the clipboard from xclip
-and the close request from wmctrl; on Wayland (sway) keys come from a virtual keyboard
-(wtype), the pointer is sway's seat cursor, pictures come from the compositor (grim) and the
-clipboard from wl-copy. Every wait polls with a time limit, so a slow machine only waits
-longer. Every xdotool, xprop, xclip, wmctrl, swaymsg and wtype call of the tests is made
-here. What goes wrong here (a wait that times out, a tool that fails, a control that is not
-there) ends the test, which cannot go on after it (see checks.py)."""
+and the close request from wmctrl, all through x11.py; on Wayland (sway) keys come from a
+virtual keyboard (wtype), the pointer is sway's seat cursor, pictures come from the compositor
+(grim) and the clipboard from wl-copy. Every wait polls with a time limit, so a slow machine
+only waits longer. Every xclip, swaymsg, wtype, grim and wl-copy call of the tests is made
+here, and every X11 tool's call in x11.py. What goes wrong here (a wait that times out, a tool
+that fails, a control that is not there) ends the test, which cannot go on after it (see
+checks.py)."""
 
 import contextlib
 import json
 import os
-import re
 import subprocess
 import time
 
 import pyatspi
 from gi.repository import GLib
 
+import x11
 from checks import Failure, check, require
+from x11 import tool
 
 WINDOW_TITLE = "Love calculator"
 WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "20"))
@@ -62,19 +64,6 @@ def wait_until(what, probe, timeout=WAIT_SECONDS):
         time.sleep(0.05)
 
 
-def tool(command, what=None, **arguments):
-    """Runs a command-line tool of the display system and returns its standard output."""
-    result = subprocess.run(command, capture_output=True, **arguments)
-    error = result.stderr if isinstance(result.stderr, str) else result.stderr.decode("utf-8",
-                                                                                     "replace")
-    require(result.returncode == 0, f"{what or ' '.join(command)} failed: {error.strip()}")
-    return result.stdout
-
-
-def xdotool(*args):
-    return tool(["xdotool", *args], text=True)
-
-
 @contextlib.contextmanager
 def offered_on_clipboard(text, offer_command, read_command):
     """Offers text on the clipboard through a tool that holds it in the foreground, for the time
@@ -92,63 +81,14 @@ def offered_on_clipboard(text, offer_command, read_command):
         offer.wait()
 
 
-class X11:
-    """An X server with a window manager: windows are X window ids."""
+class X11(x11.X11):
+    """An X server with a window manager (x11.py), and its clipboard."""
 
-    name = "x11"
     close_ways = (CLOSE_REQUEST, CLOSE_KEY)
-
-    def windows(self, title):
-        """The windows on the screen with this title."""
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                                capture_output=True, text=True)
-        return result.stdout.split()
-
-    def cardinals(self, window, name):
-        """A window property of 32-bit numbers, such as _NET_WM_ICON."""
-        text = tool(["xprop", "-id", window, "-notype", "32c", name], text=True)
-        require("=" in text, f"window {window} has no {name}: {text.strip()}")
-        return [int(value) for value in text.split("=", 1)[1].replace(",", " ").split()]
-
-    def strings(self, window, name):
-        """A window property of strings, such as WM_CLASS."""
-        text = tool(["xprop", "-id", window, "-notype", name], text=True)
-        require("=" in text, f"window {window} has no {name}: {text.strip()}")
-        return [json.loads(quoted) for quoted in re.findall(r'"(?:[^"\\]|\\.)*"', text)]
-
-    def activate(self, window):
-        xdotool("windowactivate", "--sync", window)
 
     def client_origin(self, window, accessible):
         # Accessibility reports screen coordinates on X11.
         return extents(accessible)[:2]
-
-    def click_at(self, x, y):
-        # The server handles XTEST events in order, so the press lands where the move went.
-        xdotool("mousemove", str(x), str(y), "click", "1")
-
-    def park_pointer(self, window):
-        xdotool("mousemove", "0", "0")
-
-    def key(self, *keys):
-        xdotool("key", "--clearmodifiers", *keys)
-
-    def type(self, text):
-        xdotool("type", "--clearmodifiers", "--delay", "20", text)
-
-    def screenshot(self, window, path_or_format):
-        return tool(["import", "-window", window, "-depth", "8", path_or_format])
-
-    def request_close(self, window):
-        # What the close box sends, through the window manager (_NET_CLOSE_WINDOW). No key is
-        # involved: see close_key.
-        tool(["wmctrl", "-i", "-c", window])
-
-    def close_key(self, window):
-        # Openbox's close key. Qt's accessibility bridge holds each key event until the
-        # accessibility registry answers, and a key still held when the program ends (the Alt)
-        # is never freed: tests/sanitizers/lsan.supp names that leak of Qt's.
-        self.key("alt+F4")
 
     def clipboard(self, text):
         """Offers text on the clipboard for the time of the with block."""

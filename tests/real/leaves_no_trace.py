@@ -12,8 +12,8 @@ how the sanitize build checks the program for leaks, which LeakSanitizer cannot 
 
     run-session --wm --a11y -- leaves_no_trace.py PROGRAM [untraced]
 
-Its HOME, runtime directory, the program's output and the trace are kept in no_trace (or
-real_session_leaks, untraced) below LOVE_TEST_OUTPUT.
+Its HOME, runtime directory, the program's output and the trace are kept in leaves_no_trace (or
+leaves_no_trace_untraced, untraced) below LOVE_TEST_OUTPUT.
 """
 
 import os
@@ -116,7 +116,7 @@ def check_trace(program_path, log, home, runtime):
 def main():
     program_path = sys.argv[1]
     is_traced = sys.argv[2:] != ["untraced"]
-    work = fresh_folder("no_trace" if is_traced else "real_session_leaks")
+    work = fresh_folder("leaves_no_trace" if is_traced else "leaves_no_trace_untraced")
     home, runtime = f"{work}/home", f"{work}/runtime"
     for folder in (home, runtime):
         os.makedirs(folder, mode=0o700)

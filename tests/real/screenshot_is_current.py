@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The README's picture of the window (docs/screenshots/window.png, made by tools/make-screenshot)
-still looks like the window: compared with the X11 picture that the test real_x11_reference has
+still looks like the window: compared with the X11 picture that the test wayland_window_x11_reference has
 just taken of this build, at most a few hundred pixels may differ by more than the committed
 picture's reduction to 128 colours explains. A moved control, another caption or another result
 changes far more.

@@ -2,7 +2,7 @@
 """What Label1 must show for two names in a monospaced font, and how the real-window runs say
 that their font check passed and that Label1 showed something else: the wrong-measure tests
 look for both, in this order, in what a run prints (their PASS_REGULAR_EXPRESSION in
-tests/CMakeLists.txt and tests/windows/CMakeLists.txt)."""
+tests/CMakeLists.txt)."""
 
 import struct
 

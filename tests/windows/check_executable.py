@@ -14,10 +14,8 @@ import xml.etree.ElementTree as ElementTree
 
 import pefile
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(here, "..", "real"), os.path.join(here, "..", "desktop")]
-from checks import check, run  # noqa: E402
-from check_windows_resources import check_resources  # noqa: E402
+from check_windows_resources import check_resources
+from checks import check, run
 
 # DLLs that every Windows 10 and 11 has in System32 (the oldest Windows Qt 6 runs on), and the
 # API sets it resolves (api-ms-win-...); the program must need no other: no MinGW runtime, no Qt.

@@ -13,10 +13,10 @@ import subprocess
 import sys
 import tempfile
 
+import wine_session
+from checks import check, fresh_folder, require, run
+
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [here, os.path.join(here, "..", "real")]
-from checks import check, fresh_folder, require, run  # noqa: E402
-import wine_session  # noqa: E402
 
 # A small prefix: the registry files at its top, Windows files below, a link Wine makes for a
 # drive, an empty folder.

@@ -1,22 +1,24 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the Windows program as a user starts it: copied alone into an empty folder of the Wine
 prefix and started there by Wine, on the windows platform. Names go in by real key and pointer
-events (xdotool), Calculate is pressed (by the pointer, and with the focus on it by Space and by
-Enter, as on Windows), and Label1 is read back from the window's pixels by OCR (tesseract); the
-close box ends the program, which must exit with status 0.
+events, Calculate is pressed (by the pointer, and with the focus on it by Space and by Enter, as
+on Windows), and Label1 is read back from the window's pixels by OCR (tesseract); the close box
+ends the program, which must exit with status 0. The X server is driven through the X11 tool
+layer of the Linux real-window tests (real/x11.py).
 
-    wine_real_run.py [--colours | --scale FACTOR] PROGRAM
+    wine_real_run.py [--colours] PROGRAM
 
-Runs under wine_session.py run, in a session of session/run-session. The prefix's message font,
+Runs under wine_session.py run, in a session of session/run-session, which sets the prefix's
+DPI from QT_SCALE_FACTOR. The prefix's message font,
 the default user-interface font on Windows, is the monospaced test face: the measures below are
 worked out from character counts, without the program's code, after a check on the pixels that
 the name boxes really draw in a monospaced face.
 
 Against a build whose measure is wrong the run fails on the measure, a "wrong measure: Label1
 shows" failure, after the font check's "ok: the name boxes draw" line: the tests against such
-builds look for both. --colours checks each of the desktop's colour indexes the window uses
-against what the registry gives them (set by the test). --scale expects the window at that
-factor of the prefix's DPI.
+builds look for both. --colours sets each of the desktop's colour indexes the window uses in
+the registry, apart from the others, and checks the window against them. At a QT_SCALE_FACTOR
+the window is expected at that factor of 96 dots per inch.
 
 What a run keeps to look at (Wine's log, Label1 as read, the window at the end) goes into a
 folder of its own in LOVE_TEST_OUTPUT, named after the program and the run: wine-PROGRAM,
@@ -27,12 +29,12 @@ import argparse
 import os
 import shutil
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
-from checks import check, fresh_folder, require, run  # noqa: E402
-from shown_measure import FONT_CHECKED, WRONG_MEASURE, shown_measure  # noqa: E402
+from checks import Failure, check, fresh_folder, require, run
+from shown_measure import FONT_CHECKED, WRONG_MEASURE, shown_measure
+from wine_session import set_registry
+from x11 import X11, tool
 
 WINDOW_TITLE = "Love calculator"
 WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "30"))
@@ -59,8 +61,9 @@ CASES = [
     ("Wolfgang Amadeus", "Jo", "pointer"),
 ]
 
-# The registry's colours of the --colours run ("R G B" in Control Panel\Colors), as the test sets
-# them: every index the window uses is set apart from the others and from the defaults.
+# The registry's colours of the --colours run ("R G B" in Control Panel\Colors): every index the
+# window uses is set apart from the others and from the defaults.
+COLOURS_KEY = "HKEY_CURRENT_USER\\Control Panel\\Colors"
 REGISTRY_COLOURS = {"MenuText": (40, 90, 160), "ButtonText": (0, 110, 60),
                     "HilightText": (250, 230, 90)}
 
@@ -89,18 +92,11 @@ def wait_until_still(what, look):
     wait_until(what, still)
 
 
-def tool(*command):
-    result = subprocess.run(command, capture_output=True, text=True)
-    require(result.returncode == 0, f"{' '.join(command)} failed: {result.stderr.strip()}")
-    return result.stdout
-
-
 class Picture:
     """An RGB screenshot of part of the screen."""
 
     def __init__(self, x, y, width, height):
-        data = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
-                               "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+        data = X11().grab(x, y, width, height)
         # P6, width, height, maximum, then the pixels.
         fields = data.split(maxsplit=4)
         self.width, self.height = int(fields[1]), int(fields[2])
@@ -114,6 +110,7 @@ class Picture:
 
 class Program:
     def __init__(self, path, output_dir, scale):
+        self.display = X11()
         self.scale = scale
         self.output_dir = output_dir
         # Copied alone into an empty folder of the prefix, and started there.
@@ -126,7 +123,7 @@ class Program:
         self.window = wait_until(
             lambda: f"the window {WINDOW_TITLE!r}; the screen shows {self.other_windows()}",
             self.find_window)
-        geometry = wait_until("the window's geometry", self.geometry)
+        geometry = wait_until("the window's geometry", lambda: self.display.geometry(self.window))
         self.x, self.y, self.width, self.height = geometry
         # Drawn once two looks a moment apart agree.
         wait_until_still("the window to be drawn", lambda: self.picture(FORM1).data)
@@ -134,37 +131,23 @@ class Program:
     def find_window(self):
         require(self.process.poll() is None,
                 f"the program ended at start with status {self.process.returncode}")
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                 f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
-        windows = result.stdout.split()
+        windows = self.display.windows(WINDOW_TITLE)
         return windows[0] if len(windows) == 1 else None
 
     def other_windows(self):
         """What is on the screen instead of the window: each visible window's title and text
         as read by OCR (a box of Qt's that says why the program cannot start, say)."""
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                capture_output=True, text=True)
         seen = []
-        for index, window in enumerate(result.stdout.split()):
-            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                                  text=True).stdout.strip()
+        for index, window in enumerate(self.display.windows()):
             picture = os.path.join(self.output_dir, f"other-window-{index}.png")
-            shot = subprocess.run(["import", "-window", window, picture], capture_output=True)
-            text = ""
-            if shot.returncode == 0:
-                text = subprocess.run(["tesseract", picture, "-"], capture_output=True,
-                                      text=True).stdout
+            try:
+                name = self.display.title(window)
+                self.display.screenshot(window, picture)
+                text = tool(["tesseract", picture, "-"], text=True)
+            except Failure as failure:  # gone since it was listed, say
+                name, text = window, str(failure)
             seen.append(f"{name!r} reading {' '.join(text.split())!r}")
         return "; ".join(seen) if seen else "no window"
-
-    def geometry(self):
-        info = tool("xwininfo", "-id", self.window)
-        values = {}
-        for line in info.splitlines():
-            name, _, value = line.strip().partition(":")
-            values[name] = value.strip()
-        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                int(values["Width"]), int(values["Height"]))
 
     def device(self, rect):
         """A described rectangle in the screen's pixels."""
@@ -177,29 +160,26 @@ class Program:
 
     def click(self, rect):
         x, y, width, height = self.device(rect)
-        tool("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        self.display.click_at(x + width // 2, y + height // 2)
 
     def key(self, *keys):
-        tool("xdotool", "key", "--clearmodifiers", *keys)
+        self.display.key(*keys)
 
     def type_into(self, box, text):
         self.click(box)
         self.key("ctrl+a", "BackSpace")
         if text:
-            tool("xdotool", "type", "--clearmodifiers", "--delay", "30", text)
+            self.display.type(text, delay_ms=30)
 
     def close_box(self):
         """The window manager's close box, at the right end of the title bar that frames the
         window (_NET_FRAME_EXTENTS: left, right, top, bottom)."""
-        text = tool("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
-        require("=" in text, f"the window has no frame: {text.strip()}")
-        left, right, top, _ = (int(v) for v in text.split("=", 1)[1].split(","))
+        left, right, top, _ = self.display.frame_extents(self.window)
         require(top > 0, "the window has no title bar")
         return (self.x + self.width + right - top // 2 - 2, self.y - top // 2)
 
     def close(self):
-        x, y = self.close_box()
-        tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self.display.click_at(*self.close_box())
         try:
             status = self.process.wait(timeout=WAIT_SECONDS)
         except subprocess.TimeoutExpired:
@@ -249,8 +229,8 @@ def read_label1(program, index):
         out.write(bytes(0 if threshold and d > threshold else 255 for d in distance))
     subprocess.run(["convert", stem + ".pgm", "-resize", "400%", "-bordercolor", "white",
                     "-border", "20", stem + ".png"], check=True)
-    text = tool("tesseract", stem + ".png", "-", "--psm", "7",
-                "-c", "tessedit_char_whitelist=0123456789.")
+    text = tool(["tesseract", stem + ".png", "-", "--psm", "7",
+                 "-c", "tessedit_char_whitelist=0123456789."], text=True)
     return text.strip(), picture.data
 
 
@@ -308,31 +288,34 @@ def check_colours(program):
 
 def main():
     parser = argparse.ArgumentParser()
-    mode = parser.add_mutually_exclusive_group()
-    mode.add_argument("--colours", action="store_true")
-    mode.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("--colours", action="store_true")
     parser.add_argument("program")
     arguments = parser.parse_args()
+    scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
     run_name = os.path.splitext(os.path.basename(arguments.program))[0]
     if arguments.colours:
         run_name += "-colours"
-    elif arguments.scale != 1:
-        run_name += f"-{arguments.scale:g}x"
+    if scale != 1:
+        run_name += f"-{scale:g}x"
     output_dir = fresh_folder(f"wine-{run_name}")
+    if arguments.colours:
+        set_registry(os.environ["WINEPREFIX"], [
+            (COLOURS_KEY, name, " ".join(map(str, colour)))
+            for name, colour in REGISTRY_COLOURS.items()])
 
-    program = Program(arguments.program, output_dir, arguments.scale)
+    program = Program(arguments.program, output_dir, scale)
     try:
-        expected = (round(FORM1[2] * arguments.scale), round(FORM1[3] * arguments.scale))
+        expected = (round(FORM1[2] * scale), round(FORM1[3] * scale))
         if check(abs(program.width - expected[0]) <= 1 and abs(program.height - expected[1]) <= 1,
                  f"the window is {program.width} × {program.height}, not {expected[0]} × "
-                 f"{expected[1]} at {arguments.scale:g} ×"):
-            print(f"ok: the window is {program.width} × {program.height} at {arguments.scale:g} ×")
-        cases = CASES if arguments.scale == 1 and not arguments.colours else CASES[:2]
+                 f"{expected[1]} at {scale:g} ×"):
+            print(f"ok: the window is {program.width} × {program.height} at {scale:g} ×")
+        cases = CASES if scale == 1 and not arguments.colours else CASES[:2]
         run_cases(program, cases)
         if arguments.colours:
             check_colours(program)
         screenshot = os.path.join(output_dir, "window.png")
-        subprocess.run(["import", "-window", program.window, screenshot], check=True)
+        program.display.screenshot(program.window, screenshot)
         print(f"window screenshot: {screenshot}")
         if program.close():
             print("ok: the close box ends the program with status 0")

@@ -5,17 +5,18 @@ session/run-session, whose display Wine draws on.
 
     wine_session.py make FACE       makes the prefix $LOVE_WINE_PREFIX, FACE its message font
     wine_session.py remove          removes it
-    wine_session.py run [--registry KEY\\NAME=DATA]... -- COMMAND [ARG...]
-                                    runs COMMAND with a private copy of the prefix, whose
-                                    registry is given the values first
-    wine_session.py qtest PROGRAM [ARG...]
-                                    runs a Qt Test program under Wine (within run), prints its
-                                    report, and fails as the scripts' checks do (checks.py)
+    wine_session.py run -- COMMAND [ARG...]
+                                    runs COMMAND with a private copy of the prefix; a Windows
+                                    program (PROGRAM.exe) is a Qt Test program, run under Wine:
+                                    its report is printed, and it fails as the scripts' checks
+                                    do (checks.py)
 
-The prefix sees only the faces of $FONTCONFIG_FILE. Registry DATA is as a .reg file spells it
-(dword:0000000a, hex:...), "-" to remove the value, or else a string. Wine hands a Windows
-program no variable whose name starts with QT_, only WINEQT_... as QT_...: run passes Qt's
-variables that way.
+The prefix sees only the faces of $FONTCONFIG_FILE. Wine hands a Windows program no variable
+whose name starts with QT_, only WINEQT_... as QT_...: run passes Qt's variables that way, but
+for QT_SCALE_FACTOR, which it sets as Windows does, through the prefix's DPI (LogPixels), and
+leaves to COMMAND as it is. A script run so sets registry values of its own with
+set_registry(os.environ["WINEPREFIX"], values): DATA as a .reg file spells it (dword:0000000a,
+hex:...), "-" to remove the value, or else a string.
 """
 
 import errno
@@ -26,8 +27,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
-from checks import check, require, run as run_checks  # noqa: E402
+from checks import check, require, run as run_checks
 
 WINE_ENVIRONMENT = {
     # Without these the Mono and Gecko installers' dialogs block the prefix's set-up.
@@ -36,13 +36,15 @@ WINE_ENVIRONMENT = {
 }
 # Windows's message font is 9 points, at 96 dots per inch 12 pixels high.
 MESSAGE_FONT_HEIGHT = -12
+DOTS_PER_INCH = 96
 DESKTOP = "HKEY_CURRENT_USER\\Control Panel\\Desktop"
 
 
 def wine_environment(prefix):
     environment = dict(os.environ, WINEPREFIX=prefix, **WINE_ENVIRONMENT)
     for name in [name for name in environment if name.startswith("QT_")]:
-        environment["WINE" + name] = environment.pop(name)
+        if name != "QT_SCALE_FACTOR":
+            environment["WINE" + name] = environment.pop(name)
     return environment
 
 
@@ -84,16 +86,6 @@ def set_registry(prefix, values):
     subprocess.run(["wineserver", "-w"], env=environment, check=True)
 
 
-def parse_registry(argument):
-    path, separator, data = argument.partition("=")
-    key, _, name = path.rpartition("\\")
-    if not separator or not key or not name:
-        raise SystemExit(f"not KEY\\NAME=DATA: {argument}")
-    key = key.replace("HKCU\\", "HKEY_CURRENT_USER\\", 1).replace("HKLM\\",
-                                                                 "HKEY_LOCAL_MACHINE\\", 1)
-    return key, name, data
-
-
 def make(face):
     prefix = os.environ["LOVE_WINE_PREFIX"]
     shutil.rmtree(prefix, ignore_errors=True)
@@ -102,7 +94,7 @@ def make(face):
     subprocess.run(["wineserver", "-w"], env=environment, check=True)
     set_registry(prefix, [
         (f"{DESKTOP}\\WindowMetrics", "MessageFont", log_font(face, MESSAGE_FONT_HEIGHT)),
-        (DESKTOP, "LogPixels", "dword:00000060"),
+        (DESKTOP, "LogPixels", f"dword:{DOTS_PER_INCH:08x}"),
     ])
     print(f"made the Wine prefix {prefix}, its message font {face}")
     return 0
@@ -135,15 +127,16 @@ def private_copy(template, target):
 
 
 def run(arguments):
-    values = []
-    while arguments and arguments[0] == "--registry":
-        values.append(parse_registry(arguments[1]))
-        arguments = arguments[2:]
-    if not arguments or arguments[0] != "--" or len(arguments) < 2:
+    if len(arguments) < 2 or arguments[0] != "--":
         print(__doc__, file=sys.stderr)
         return 2
     command = arguments[1:]
     template = os.path.abspath(os.environ["LOVE_WINE_PREFIX"])
+    values = []
+    scale = os.environ.get("QT_SCALE_FACTOR")
+    if scale:
+        dots = round(DOTS_PER_INCH * float(scale))
+        values.append((DESKTOP, "LogPixels", f"dword:{dots:08x}"))
     # Beside the template, on its file system, so that the links can be made.
     with tempfile.TemporaryDirectory(prefix="wine-test.", dir=os.path.dirname(template)) as folder:
         prefix = os.path.join(folder, "prefix")
@@ -151,6 +144,8 @@ def run(arguments):
         environment = wine_environment(prefix)
         try:
             set_registry(prefix, values)
+            if command[0].endswith(".exe"):
+                return qtest(command[0], command[1:], environment)
             return subprocess.run(command, env=environment).returncode
         finally:
             # Every process of this prefix, the wineserver last, ends with the test.
@@ -158,17 +153,23 @@ def run(arguments):
             subprocess.run(["wineserver", "-w"], env=environment, stderr=subprocess.DEVNULL)
 
 
-def qtest(program, arguments):
+def qtest(program, arguments, environment):
+    """Wine hands a Windows program's standard output to a pipe empty: the report comes from
+    a file (-o FILE,txt)."""
     def run_and_report():
         with tempfile.TemporaryDirectory(prefix="qtest.") as folder:
             report = os.path.join(folder, "report.txt")
             status = subprocess.run(
-                ["wine", program, "-o", f"{windows_path(report)},txt", *arguments]).returncode
+                ["wine", program, "-o", f"{windows_path(report)},txt", *arguments],
+                env=environment).returncode
             require(os.path.exists(report), f"{program} wrote no report (status {status})")
             with open(report, encoding="utf-8", errors="replace") as text:
                 sys.stdout.write(text.read())
         check(status == 0, f"{program} ended with status {status}")
-    run_checks(run_and_report)
+    try:
+        run_checks(run_and_report)
+    except SystemExit as status:
+        return status.code
 
 
 def main():
@@ -182,8 +183,6 @@ def main():
         return remove()
     if what == "run":
         return run(arguments)
-    if what == "qtest" and arguments:
-        return qtest(arguments[0], arguments[1:])
     print(__doc__, file=sys.stderr)
     return 2
 
