@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# What makes two builds of one commit the same bytes, wherever the tree is checked out and
+# whenever it is built: one time for everything that records one (SOURCE_DATE_EPOCH, the
+# commit's unless the environment names another), build folders' names kept out of the code and
+# its debug information, and no link time in a Windows executable.
+include_guard(GLOBAL)
+
+set(LOVE_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(LOVE_SOURCE_DATE_EPOCH STREQUAL "")
+    find_package(Git QUIET)
+    if(Git_FOUND)
+        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+            OUTPUT_VARIABLE LOVE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+endif()
+if(NOT LOVE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    set(LOVE_SOURCE_DATE_EPOCH)
+endif()
+
+if(LOVE_SOURCE_DATE_EPOCH)
+    # rcc stores each resource's modification time (a clone's checkout time) unless
+    # SOURCE_DATE_EPOCH is set; the build's commands run with it.
+    set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+        "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${LOVE_SOURCE_DATE_EPOCH}")
+endif()
+
+# Sources and generated files named relative to the tree, as Debian builds its packages; the
+# build folder's mapping is given last, so it wins for the build folder inside the tree.
+target_compile_options(love_project_options INTERFACE
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+        -ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
+# MinGW-w64's linker writes the link time into the PE header (and so its checksum) by default.
+target_link_options(love_project_options INTERFACE
+    $<$<PLATFORM_ID:Windows>:LINKER:--no-insert-timestamp>)
