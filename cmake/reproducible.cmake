@@ -8,7 +8,8 @@ include_guard(GLOBAL)
 set(LOVE_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 if(LOVE_SOURCE_DATE_EPOCH STREQUAL "")
     find_package(Git QUIET)
-    if(Git_FOUND)
+    # The tree's own checkout only, not one of a folder it was unpacked in.
+    if(Git_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
         execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
             OUTPUT_VARIABLE LOVE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     endif()
