@@ -20,8 +20,11 @@ string(UUID LOVE_MSI_START_MENU_GUID NAMESPACE ${LOVE_MSI_UPGRADE_CODE}
     NAME "component StartMenuEntry" TYPE SHA1 UPPER)
 # Windows Installer compares the first three numbers only.
 set(LOVE_MSI_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
-set(LOVE_MSI_EXECUTABLE ${PROJECT_BINARY_DIR}/love-calculator.exe)
-set(LOVE_MSI_SOURCE_NOTE ${PROJECT_BINARY_DIR}/SOURCE.txt)
+# Files are named relative to the build folder, where wixl runs: wixl before 0.102 (Debian 12's)
+# finds no file by an absolute name.
+set(LOVE_MSI_EXECUTABLE love-calculator.exe)
+set(LOVE_MSI_SOURCE_NOTE SOURCE.txt)
+configure_file(${LOVE_ICON_FILE} ${PROJECT_BINARY_DIR}/love-calculator.ico COPYONLY)
 
 function(love_xml_escape variable text)
     string(REPLACE "&" "&amp;" text "${text}")
@@ -46,12 +49,12 @@ function(love_msi_folder folder relative depth)
         UPPER)
     string(APPEND tree "${indent}<Directory Id=\"D${hash}\" Name=\"${name}\">\n")
     string(APPEND tree "${indent}  <Component Id=\"C${hash}\" Guid=\"${guid}\" Win64=\"yes\">\n")
-    file(GLOB entries LIST_DIRECTORIES true "${folder}/*")
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE ${PROJECT_BINARY_DIR} "${folder}/*")
     list(SORT entries)
     set(folders)
     foreach(entry IN LISTS entries)
-        if(IS_DIRECTORY "${entry}")
-            list(APPEND folders "${entry}")
+        if(IS_DIRECTORY "${PROJECT_BINARY_DIR}/${entry}")
+            list(APPEND folders "${PROJECT_BINARY_DIR}/${entry}")
             continue()
         endif()
         get_filename_component(file_name "${entry}" NAME)
@@ -87,8 +90,8 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/love-calculator.wxs.in
 
 if(wixl_FOUND)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${LOVE_WINDOWS_MSI}
-        COMMAND ${LOVE_TOOL_wixl} --arch x64 -o ${PROJECT_BINARY_DIR}/${LOVE_WINDOWS_MSI}
-            ${PROJECT_BINARY_DIR}/love-calculator.wxs
+        COMMAND ${LOVE_TOOL_wixl} --arch x64 -o ${LOVE_WINDOWS_MSI} love-calculator.wxs
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
         DEPENDS love-calculator ${PROJECT_BINARY_DIR}/SOURCE.txt
             ${PROJECT_BINARY_DIR}/love-calculator.wxs ${licence_paths} ${LOVE_ICON_FILE}
         COMMENT "Making the installer ${LOVE_WINDOWS_MSI}" VERBATIM)

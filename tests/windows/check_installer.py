@@ -150,8 +150,9 @@ def later_installer(wxs, wixl, folder):
     with open(later_wxs, "w", encoding="utf-8") as out:
         out.write(text)
     later_msi = os.path.join(folder, "later.msi")
+    # Where the installer was made: the source names its files relative to that folder.
     subprocess.run([wixl, "--arch", "x64", "-o", later_msi, later_wxs], check=True,
-                   capture_output=True)
+                   capture_output=True, cwd=os.path.dirname(os.path.abspath(wxs)))
     return later_msi, f"{major}.{minor}.{build + 1}"
 
 
