@@ -12,6 +12,14 @@ if(LOVE_SOURCE_DATE_EPOCH STREQUAL "")
     if(Git_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
         execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
             OUTPUT_VARIABLE LOVE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        # Configured again after each commit or checkout, which Git logs there.
+        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse
+            --path-format=absolute --git-path logs/HEAD
+            OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(EXISTS "${head_log}")
+            set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY
+                CMAKE_CONFIGURE_DEPENDS ${head_log})
+        endif()
     endif()
 endif()
 if(NOT LOVE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
