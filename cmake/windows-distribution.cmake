@@ -14,8 +14,7 @@ file(REMOVE_RECURSE ${licences})
 file(MAKE_DIRECTORY ${licences})
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${licences}/love-calculator-GPL-2.0.txt COPYONLY)
 file(COPY ${LOVE_WINDOWS_QT}/licenses/qt6-base/ DESTINATION ${licences}/qt6-base)
-file(COPY ${LOVE_WINDOWS_QT}/licenses/attributions/src/
-    DESTINATION ${licences}/qt6-base/bundled)
+file(COPY ${LOVE_WINDOWS_QT}/licenses/attributions/ DESTINATION ${licences}/qt6-base/bundled)
 
 # The runtime MinGW-w64 links in statically: each library's Debian package, and its copyright
 # file, as dpkg knows them.
