@@ -26,11 +26,29 @@ if(NOT LOVE_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     set(LOVE_SOURCE_DATE_EPOCH)
 endif()
 
-if(LOVE_SOURCE_DATE_EPOCH)
-    # rcc stores each resource's modification time (a clone's checkout time) unless
-    # SOURCE_DATE_EPOCH is set; the build's commands run with it.
-    set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
-        "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${LOVE_SOURCE_DATE_EPOCH}")
+# rcc stores each resource's modification time (a clone's checkout time) unless
+# SOURCE_DATE_EPOCH is set: the build runs it through a script that sets it. A new commit then
+# reruns rcc alone, not the build's other commands.
+if(LOVE_SOURCE_DATE_EPOCH AND TARGET Qt6::rcc)
+    get_target_property(configurations Qt6::rcc IMPORTED_CONFIGURATIONS)
+    foreach(configuration IN LISTS configurations ITEMS "")
+        set(property IMPORTED_LOCATION)
+        if(configuration)
+            string(APPEND property _${configuration})
+        endif()
+        get_target_property(rcc Qt6::rcc ${property})
+        if(NOT rcc OR rcc MATCHES "/rcc-with-commit-time$")
+            continue()
+        endif()
+        set(wrapper ${PROJECT_BINARY_DIR}/generated/${property}/rcc-with-commit-time)
+        file(CONFIGURE OUTPUT ${wrapper} CONTENT [[
+#!/bin/sh
+SOURCE_DATE_EPOCH=@LOVE_SOURCE_DATE_EPOCH@ exec "@rcc@" "$@"
+]] @ONLY)
+        file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+            GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        set_target_properties(Qt6::rcc PROPERTIES ${property} ${wrapper})
+    endforeach()
 endif()
 
 # Sources and generated files named relative to the tree, as Debian builds its packages; the
