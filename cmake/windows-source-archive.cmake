@@ -15,7 +15,7 @@ file(REMOVE ${partial})
 set(normal --sort=name --owner=0 --group=0 --numeric-owner --mtime=@${EPOCH} --format=gnu)
 
 set(tree)
-if(Git_FOUND)
+if(Git_FOUND AND EXISTS ${SOURCE_DIR}/.git)
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --verify HEAD
         OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()

@@ -5,8 +5,9 @@
 #   cmake -DSOURCE_DIR=... -DOUTPUT=... -DEXECUTABLE=... -DARCHIVE=... -DNAME=... -DQT_SOURCE=...
 #       -DCOMPILER=... -DRELEASE=... -DEPOCH=... -DFACES=... -DRUNTIME=... -P windows-source-note.cmake
 find_package(Git QUIET)
-set(commit "(not a Git checkout)")
-if(Git_FOUND)
+set(commit)
+# The tree's own checkout only, not one of a folder it was unpacked in.
+if(Git_FOUND AND EXISTS ${SOURCE_DIR}/.git)
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse HEAD
         OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} status --porcelain
@@ -14,6 +15,11 @@ if(Git_FOUND)
     if(changes)
         string(APPEND commit ", with changes not committed")
     endif()
+endif()
+if(commit)
+    set(commit "commit ${commit}")
+else()
+    set(commit "(not a Git checkout)")
 endif()
 file(SHA256 ${EXECUTABLE} sha256)
 string(REGEX REPLACE "^([^ ]+) ([^ ]+).*" "\\1 \\2" qt "${QT_SOURCE}")
@@ -32,7 +38,7 @@ Its complete source is ${ARCHIVE}, handed out beside this download, from the
 same place. It holds:
 
   ${NAME}/love-calculator/
-    love-calculator, commit ${commit}
+    love-calculator, ${commit}
   ${NAME}/debian/
     the Debian source packages it is built from, each a .dsc with the files it names
     (dpkg-source -x unpacks one with Debian's patches):
