@@ -51,4 +51,15 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# CPack dates the package's files and its archives SOURCE_DATE_EPOCH when that is set: the
+# commit's time (cmake/reproducible.cmake) unless cpack's environment names another.
+if(LOVE_SOURCE_DATE_EPOCH)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT [[
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    set(ENV{SOURCE_DATE_EPOCH} @LOVE_SOURCE_DATE_EPOCH@)
+endif()
+]] @ONLY)
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+endif()
+
 include(CPack)

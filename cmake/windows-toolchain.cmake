@@ -25,6 +25,9 @@ endif()
 # (enable_skip_plugins.patch) turns that loading off by default, for its shared Qt; built from
 # that source, the program would have no platform to start on.
 set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
+# Qt's toolchain file loads the compilers' one (tools/build-qt-for-windows keeps it beside Qt) by
+# the path it had when Qt was built: a Qt moved or copied to another folder would load none.
+set(QT_CHAINLOAD_TOOLCHAIN_FILE "${LOVE_WINDOWS_QT}/lib/cmake/mingw-w64-x86_64.cmake")
 # Projects that try_compile makes read this file again, without the cache.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES LOVE_WINDOWS_QT)
 include("${qt_toolchain}")

@@ -30,8 +30,10 @@ import tempfile
 from checks import check, require, run as run_checks
 
 WINE_ENVIRONMENT = {
-    # Without these the Mono and Gecko installers' dialogs block the prefix's set-up.
-    "WINEDLLOVERRIDES": "mscoree,mshtml=",
+    # Without these the Mono and Gecko installers' dialogs block the prefix's set-up; without
+    # the menu builder off, Wine writes the prefix's Start-menu entries and file types into the
+    # desktop's menus in the home folder.
+    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
     "WINEDEBUG": "-all",
 }
 # Windows's message font is 9 points, at 96 dots per inch 12 pixels high.
