@@ -3,8 +3,8 @@
 
 #include "form.h"
 #include "love_measure.h"
-#include "measure_text.h"
 #include "result_label.h"
+#include "shortened_measure.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -8,7 +8,7 @@
 // Short inputs are padded with zero bytes, so every float (NaN, infinities, denormals, negatives,
 // huge) and every locale can be reached.
 #include "love_measure.h"
-#include "measure_text.h"
+#include "shortened_measure.h"
 
 #include <QList>
 #include <QLocale>

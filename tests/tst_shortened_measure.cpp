@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "measure_text.h"
+#include "shortened_measure.h"
 #include "measure_texts.h"
 
 #include <QLocale>
@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 // How a measure's text is cut for shortening: which part must always show, which digits may
 // go, and what follows them, in each locale's own digits and symbols.
-class TestMeasureText : public QObject
+class TestShortenedMeasure : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private Q_SLOTS:
     void shortened();
 };
 
-void TestMeasureText::split_data()
+void TestShortenedMeasure::split_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("kept");
@@ -42,7 +42,7 @@ void TestMeasureText::split_data()
         << u"en_US"_s << u"\U0001D7CF."_s << u"\U0001D7D0\U0001D7D1"_s << u"E+07"_s;
 }
 
-void TestMeasureText::split()
+void TestShortenedMeasure::split()
 {
     QFETCH(QString, locale);
     QFETCH(QString, kept);
@@ -56,7 +56,7 @@ void TestMeasureText::split()
     QCOMPARE(parts.whole(), kept + droppable + tail);
 }
 
-void TestMeasureText::shortened_data()
+void TestShortenedMeasure::shortened_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
@@ -80,7 +80,7 @@ void TestMeasureText::shortened_data()
         << u"en_US"_s << u"1.\U0001D7D0\U0001D7D1"_s << QStringList{u"1.\U0001D7D0…"_s, u"1…"_s};
 }
 
-void TestMeasureText::shortened()
+void TestShortenedMeasure::shortened()
 {
     QFETCH(QString, locale);
     QFETCH(QString, text);
@@ -89,5 +89,5 @@ void TestMeasureText::shortened()
     QCOMPARE(shortenedMeasureTexts(text, QLocale(locale)), forms);
 }
 
-QTEST_APPLESS_MAIN(TestMeasureText)
-#include "tst_measure_text.moc"
+QTEST_APPLESS_MAIN(TestShortenedMeasure)
+#include "tst_shortened_measure.moc"

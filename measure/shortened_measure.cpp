@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "measure_text.h"
+#include "shortened_measure.h"
 
 #include <QLocale>
 
