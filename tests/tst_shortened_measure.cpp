@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "shortened_measure.h"
 #include "measure_texts.h"
+#include "shortened_measure.h"
 
 #include <QLocale>
 #include <QTest>
