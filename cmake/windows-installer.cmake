@@ -4,7 +4,10 @@
 # variables it uses.
 include_guard(GLOBAL)
 
-love_find_programs(wixl REQUIRED wixl)
+# The Windows build makes its installer, so it needs wixl wherever it is configured.
+find_program(LOVE_TOOL_wixl wixl)
+love_package_of(wixl_package wixl)
+love_report_package(${wixl_package} "${LOVE_TOOL_wixl}" REQUIRED "wixl, which makes the .msi")
 
 # The one code every version's installer shares, by which a later one replaces an earlier one.
 set(LOVE_MSI_UPGRADE_CODE 545EC769-5773-4BCB-944F-075D27FA8198)
