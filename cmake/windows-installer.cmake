@@ -7,7 +7,7 @@ include_guard(GLOBAL)
 # The Windows build makes its installer, so it needs wixl wherever it is configured.
 find_program(LOVE_TOOL_wixl wixl)
 love_package_of(wixl_package wixl)
-love_report_package(${wixl_package} "${LOVE_TOOL_wixl}" REQUIRED "wixl, which makes the .msi")
+love_report_package(${wixl_package} "${LOVE_TOOL_wixl}" REQUIRED wixl)
 
 # The one code every version's installer shares, by which a later one replaces an earlier one.
 set(LOVE_MSI_UPGRADE_CODE 545EC769-5773-4BCB-944F-075D27FA8198)
