@@ -64,13 +64,19 @@ class X11:
         return [json.loads(quoted) for quoted in re.findall(r'"(?:[^"\\]|\\.)*"', text)]
 
     def geometry(self, window):
-        """The window's client area on the screen: (x, y, width, height)."""
+        """The window's client area on the screen: (x, y, width, height); "-root" for the
+        whole screen."""
         values = {}
-        for line in tool(["xwininfo", "-id", window], text=True).splitlines():
+        where = [window] if window == "-root" else ["-id", window]
+        for line in tool(["xwininfo", *where], text=True).splitlines():
             name, _, value = line.strip().partition(":")
             values[name] = value.strip()
         return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                 int(values["Width"]), int(values["Height"]))
+
+    def screen_size(self):
+        """The whole screen's width and height."""
+        return self.geometry("-root")[2:]
 
     def frame_extents(self, window):
         """The window manager's frame around the window: (left, right, top, bottom)."""

@@ -20,8 +20,7 @@ import sys
 import tarfile
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
-from checks import check, require, run  # noqa: E402
+from checks import check, require, run
 
 COMMON_LICENCE = re.compile(rb"(/[^\s'\"`()<>]*/common-licenses/[A-Za-z0-9.+_-]*[A-Za-z0-9+_-])")
 

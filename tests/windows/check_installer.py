@@ -18,14 +18,13 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
-from checks import check, require, run  # noqa: E402
+from checks import check, require, run
+from wine_real_run import WAIT_SECONDS, WINDOW_TITLE, wait_until
+from wine_session import windows_path
+from x11 import X11, xdotool
 
-WINDOW_TITLE = "Love calculator"
 PRODUCT_NAME = "Love calculator"
-WAIT_SECONDS = float(os.environ.get("LOVE_TEST_WAIT", "30"))
 REGISTRY_KEY = "HKCU\\Software\\Love calculator"
 UNINSTALL = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 # Windows Installer's own folders, which it makes at its first use and keeps, as on Windows.
@@ -35,10 +34,6 @@ INSTALLER_FOLDERS = re.compile(r"^drive_c/(windows|users/[^/]+/AppData/Roaming/M
 # which wineserver rewrites, and the installer's logs and temporary files.
 CHURN = re.compile(r"^(user\.reg|system\.reg|userdef\.reg|\.update-timestamp|"
                    r"drive_c/windows/temp/.*|drive_c/users/[^/]+/(AppData/Local/)?Temp/.*)$")
-
-
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 class Wine:
@@ -112,26 +107,12 @@ def same_bytes(first, second):
 
 
 def wait_for_window():
-    deadline = time.monotonic() + WAIT_SECONDS
-    while time.monotonic() < deadline:
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                 f"^{WINDOW_TITLE}$"], capture_output=True, text=True)
-        if result.returncode == 0 and result.stdout.split():
-            return result.stdout.split()[0]
-        time.sleep(0.2)
-    shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                           capture_output=True, text=True).stdout.split()
-    names = [subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                            text=True).stdout.strip() for window in shown]
-    require(False, f"no window {WINDOW_TITLE!r} within {WAIT_SECONDS:g}s; the screen shows "
-            f"{names}")
+    display = X11()
 
-
-def client_width(window):
-    geometry = subprocess.run(["xwininfo", "-id", window], capture_output=True,
-                              text=True).stdout
-    found = re.search(r"Width: (\d+)", geometry)
-    return int(found.group(1)) if found else None
+    def shown():
+        return ", ".join(repr(display.title(window)) for window in display.windows()) or "nothing"
+    return wait_until(lambda: f"the window {WINDOW_TITLE!r}; the screen shows {shown()}",
+                      lambda: next(iter(display.windows(WINDOW_TITLE)), None))
 
 
 def later_installer(wxs, wixl, folder):
@@ -199,10 +180,10 @@ def main():
         starting = subprocess.Popen(["wine", "start", "/unix", shortcut], env=wine.environment,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = wait_for_window()
-        width = client_width(window)
-        check(width is not None and width >= 565,
+        width = X11().geometry(window)[2]
+        check(width >= 565,
               f"the window the entry opened is {width} pixels wide, not the program's 565")
-        subprocess.run(["xdotool", "windowclose", window], stderr=subprocess.DEVNULL)
+        xdotool("windowclose", window)
         starting.wait(timeout=WAIT_SECONDS)
         wine.run("taskkill", "/f", "/im", "love-calculator.exe", check_status=False)
         wine.wait()

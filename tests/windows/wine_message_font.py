@@ -21,13 +21,10 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from checks import check, fresh_folder, require, run  # noqa: E402
-from wine_real_run import (  # noqa: E402
-    LABEL1, TEXT1, TEXT2, Program, press_calculate, read_label1, tool, wait_until,
-    wait_until_still)
-from wine_session import windows_path  # noqa: E402
+from checks import check, fresh_folder, require, run
+from wine_real_run import (LABEL1, TEXT1, TEXT2, press_calculate, read_label1, read_number,
+                           started, wait_until, wait_until_still)
+from wine_session import DESKTOP, set_registry, windows_path
 
 # Pairs whose measures differ from one to the next, so that Label1 changes on every press; in a
 # face other than the message font's their widths give other measures (checked below).
@@ -63,13 +60,7 @@ def read_measure(program, index):
     is outvoted. Returns the agreed reading, every reading, and Label1's pixels."""
     first_reading, picture = read_label1(program, index)
     stem = os.path.join(program.output_dir, f"label1-{index}")
-    readings = [first_reading]
-    for scale in (200, 300):
-        enlarged = f"{stem}-{scale}.png"
-        subprocess.run(["convert", stem + ".pgm", "-resize", f"{scale}%", "-bordercolor",
-                        "white", "-border", "20", enlarged], check=True)
-        readings.append(tool("tesseract", enlarged, "-", "--psm", "7",
-                             "-c", "tessedit_char_whitelist=0123456789.").strip())
+    readings = [first_reading] + [read_number(stem, percent) for percent in (200, 300)]
     reading, votes = collections.Counter(readings).most_common(1)[0]
     return (reading if votes >= 2 else None), readings, picture
 
@@ -84,6 +75,8 @@ def measure(widths, first, second):
 def main():
     gdi_program, program_path, face_file, family = sys.argv[1:5]
     output_dir = fresh_folder("wine-message-font")
+    # The prefix's own message font, not the tests' monospaced one.
+    set_registry(os.environ["WINEPREFIX"], [(f"{DESKTOP}\\WindowMetrics", "MessageFont", "-")])
     fonts = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "Fonts")
     os.makedirs(fonts, exist_ok=True)
     shutil.copy(face_file, fonts)
@@ -107,8 +100,7 @@ def main():
     require(all(a != b for a, b in zip(expected, other)),
             f"the pairs measure alike in {resolved!r} and {family!r}: {expected}, {other}")
 
-    program = Program(program_path, output_dir, 1.0)
-    try:
+    with started(program_path, output_dir) as program:
         before = program.picture(LABEL1).data
         for index, ((first, second), in_message_font) in enumerate(zip(PAIRS, expected)):
             program.type_into(TEXT1, first)
@@ -126,11 +118,7 @@ def main():
                      f"would be {other[index]!r})"):
                 print(f"ok: {case} -> {shown}, as GDI's widths in {resolved!r} give "
                       f"(read as {readings})")
-        screenshot = os.path.join(output_dir, "window.png")
-        subprocess.run(["import", "-window", program.window, screenshot], check=True)
-        print(f"window screenshot: {screenshot}")
-    finally:
-        program.stop()
+        program.keep_window()
 
 
 if __name__ == "__main__":

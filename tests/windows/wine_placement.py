@@ -16,30 +16,16 @@ import os
 import subprocess
 import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [here, os.path.join(here, "..", "real")]
-from checks import check, fresh_folder, require, run  # noqa: E402
-from wine_real_run import FORM1, Program, tool, wait_until, wait_until_still  # noqa: E402
+from checks import check, fresh_folder, require, run
+from wine_real_run import FORM1, started, wait_until, wait_until_still
+from x11 import X11
 
 PLAIN_TITLE = "CW_USEDEFAULT window"
 
 
 def origin(window):
     """The upper-left corner of a window's client area on the screen."""
-    values = dict(line.strip().partition(":")[::2] for line in tool("xwininfo", "-id",
-                                                                      window).splitlines())
-    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
-
-
-def screen_size():
-    values = dict(line.strip().partition(":")[::2] for line in tool("xwininfo",
-                                                                      "-root").splitlines())
-    return (int(values["Width"]), int(values["Height"]))
-
-
-def visible(title):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                          capture_output=True, text=True).stdout.split()
+    return X11().geometry(window)[:2]
 
 
 def plain_window_origin(path, output_dir):
@@ -52,7 +38,7 @@ def plain_window_origin(path, output_dir):
                 require(process.poll() is None,
                         f"{os.path.basename(path)} ended at start with status "
                         f"{process.returncode}")
-                windows = visible(PLAIN_TITLE)
+                windows = X11().windows(PLAIN_TITLE)
                 return windows[0] if len(windows) == 1 else None
             window = wait_until(f"the window {PLAIN_TITLE!r}", find)
             wait_until_still(f"the window {PLAIN_TITLE!r} to stay where it is",
@@ -61,7 +47,7 @@ def plain_window_origin(path, output_dir):
         finally:
             process.kill()
             process.wait()
-            wait_until(f"the window {PLAIN_TITLE!r} to go", lambda: not visible(PLAIN_TITLE))
+            wait_until(f"the window {PLAIN_TITLE!r} to go", lambda: not X11().windows(PLAIN_TITLE))
 
 
 def main():
@@ -71,23 +57,19 @@ def main():
     print(f"the plain CW_USEDEFAULT window's client area starts at {expected}")
 
     # Qt's own place: Form1's client area centred on the screen (it has no panels).
-    width, height = screen_size()
+    width, height = X11().screen_size()
     centred = ((width - FORM1[2]) // 2, (height - FORM1[3]) // 2)
     require(abs(expected[0] - centred[0]) > 20 or abs(expected[1] - centred[1]) > 20,
             f"the CW_USEDEFAULT place {expected} is about the centre {centred}: this test "
             "cannot tell the two apart")
 
-    program = Program(program_path, output_dir, 1.0)
-    try:
+    with started(program_path, output_dir) as program:
         shown = origin(program.window)
         if check(shown == expected,
                  f"the window's client area starts at {shown}, not at {expected} where a "
                  f"CW_USEDEFAULT window lands (the centre of the screen is {centred})"):
             print(f"ok: the window lands where a CW_USEDEFAULT window does, {shown}")
-        if program.close():
-            print("ok: the close box ends the program with status 0")
-    finally:
-        program.stop()
+        program.close()
 
 
 if __name__ == "__main__":

@@ -1,30 +1,40 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""The names and the button's caption readable in the desktop's colours: under the colours the
-test sets in the registry (Windows's high-contrast black scheme, the visual style on or off, or
-the standard ones), the typed names stand out from their box and "Calculate" from its button by
-at least 4.5:1, the ratio the web's accessibility guidelines ask of text.
+"""The names and the button's caption readable in the desktop's colours: under the colours of
+a scheme set in the registry (Windows's high-contrast black scheme with the visual style on or
+off, or the standard colours), the typed names stand out from their box and "Calculate" from
+its button by at least 4.5:1, the ratio the web's accessibility guidelines ask of text.
 
-    wine_readable.py RUN PROGRAM
+    wine_readable.py SCHEME PROGRAM
 
-Read from the window's pixels alone. A name's pixels are those that differ between its box
-empty and with the name typed, each weighed against the empty box's pixel there; the caption's
-are the button's inside, weighed against the colour most of it has. Neither box has the caret
-when it is looked at, and the pointer rests on the other box. Runs under wine_session.py run,
-in a session of session/run-session; what it keeps goes into LOVE_TEST_OUTPUT/wine-readable-RUN.
+SCHEME is high-contrast, high-contrast-classic or standard. Read from the window's pixels alone.
+A name's pixels are those that differ between its box empty and with the name typed, each
+weighed against the empty box's pixel there; the caption's are the button's inside, weighed
+against the colour most of it has. Neither box has the caret when it is looked at, and the
+pointer rests on the other box. Runs under wine_session.py run, in a session of
+session/run-session; what it keeps goes into LOVE_TEST_OUTPUT/wine-readable-SCHEME.
 """
 
+import argparse
 import collections
 import os
-import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real"))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from checks import check, fresh_folder, run  # noqa: E402
-from wine_real_run import (  # noqa: E402
-    COMMAND1, TEXT1, TEXT2, WAIT_SECONDS, Program, wait_until_still)
+from checks import check, fresh_folder, run
+from wine_real_run import COMMAND1, TEXT1, TEXT2, WAIT_SECONDS, started, wait_until_still
+from wine_session import set_registry
 
+COLOURS = "HKEY_CURRENT_USER\\Control Panel\\Colors"
+THEME_MANAGER = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager"
+# Windows's High Contrast Black: white text on black, black highlighted text.
+HIGH_CONTRAST = [(COLOURS, name, colour) for name, colour in [
+    ("Window", "0 0 0"), ("WindowText", "255 255 255"), ("ButtonFace", "0 0 0"),
+    ("ButtonText", "255 255 255"), ("MenuText", "255 255 255"), ("HilightText", "0 0 0")]]
+# Each scheme's registry values, the visual style (ThemeActive) on or off.
+SCHEMES = {
+    "high-contrast": HIGH_CONTRAST + [(THEME_MANAGER, "ThemeActive", "1")],
+    "high-contrast-classic": HIGH_CONTRAST + [(THEME_MANAGER, "ThemeActive", "0")],
+    "standard": [(THEME_MANAGER, "ThemeActive", "1")],
+}
 NAMES = {"Text1": "Romeo", "Text2": "Juliet"}
 MINIMUM_CONTRAST = 4.5
 # Enough pixels at that contrast to make out letters: a name of five letters at 12 pixels has
@@ -82,10 +92,13 @@ def settled(program, box, name, unlike=None):
 
 
 def main():
-    run_name, program_path = sys.argv[1:3]
-    output_dir = fresh_folder(f"wine-readable-{run_name}")
-    program = Program(program_path, output_dir, 1.0)
-    try:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scheme", choices=SCHEMES)
+    parser.add_argument("program")
+    arguments = parser.parse_args()
+    output_dir = fresh_folder(f"wine-readable-{arguments.scheme}")
+    set_registry(os.environ["WINEPREFIX"], SCHEMES[arguments.scheme])
+    with started(arguments.program, output_dir) as program:
         boxes = {"Text1": TEXT1, "Text2": TEXT2}
         # Each box looked at empty and typed in while the other has the focus and the pointer.
         program.click(TEXT1)
@@ -112,14 +125,8 @@ def main():
                  f"{MINIMUM_INK}: unreadable"):
             print(f"ok: Command1: 'Calculate' in {ink} pixels at {MINIMUM_CONTRAST}:1 or more "
                   f"against {ground}, up to {best:.2f}:1")
-        screenshot = os.path.join(output_dir, "window.png")
-        subprocess.run(["import", "-window", program.window, screenshot], check=True)
-        print(f"window screenshot: {screenshot}")
-        if program.close():
-            print("ok: the close box ends the program with status 0")
-    finally:
-        program.stop()
-
+        program.keep_window()
+        program.close()
 
 if __name__ == "__main__":
     run(main)

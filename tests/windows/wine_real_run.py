@@ -26,6 +26,7 @@ wine-PROGRAM-colours, wine-PROGRAM-1.5x.
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -178,19 +179,37 @@ class Program:
         require(top > 0, "the window has no title bar")
         return (self.x + self.width + right - top // 2 - 2, self.y - top // 2)
 
+    def keep_window(self):
+        """The window's picture, kept in the run's folder to look at."""
+        screenshot = os.path.join(self.output_dir, "window.png")
+        self.display.screenshot(self.window, screenshot)
+        print(f"window screenshot: {screenshot}")
+
     def close(self):
+        """A click on the close box, which must end the program with status 0."""
         self.display.click_at(*self.close_box())
         try:
             status = self.process.wait(timeout=WAIT_SECONDS)
         except subprocess.TimeoutExpired:
             require(False, "the program did not end after a click on the close box")
-        return check(status == 0, f"the program ended with status {status} after the close box")
+        if check(status == 0, f"the program ended with status {status} after the close box"):
+            print("ok: the close box ends the program with status 0")
 
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         self.log.close()
+
+
+@contextlib.contextmanager
+def started(path, output_dir, scale=1.0):
+    """The program started as Program starts it, and killed on the way out if it still runs."""
+    program = Program(path, output_dir, scale)
+    try:
+        yield program
+    finally:
+        program.stop()
 
 
 def ink_right_edge(picture):
@@ -227,11 +246,17 @@ def read_label1(program, index):
     with open(stem + ".pgm", "wb") as out:
         out.write(b"P5 %d %d 255\n" % (picture.width, picture.height))
         out.write(bytes(0 if threshold and d > threshold else 255 for d in distance))
-    subprocess.run(["convert", stem + ".pgm", "-resize", "400%", "-bordercolor", "white",
-                    "-border", "20", stem + ".png"], check=True)
-    text = tool(["tesseract", stem + ".png", "-", "--psm", "7",
-                 "-c", "tessedit_char_whitelist=0123456789."], text=True)
-    return text.strip(), picture.data
+    return read_number(stem, 400), picture.data
+
+
+def read_number(stem, percent):
+    """The number OCR reads in the picture STEM.pgm enlarged by PERCENT, on a white border; the
+    enlargement is kept as STEM.png at 400 % and as STEM-PERCENT.png at any other."""
+    enlarged = f"{stem}.png" if percent == 400 else f"{stem}-{percent}.png"
+    subprocess.run(["convert", stem + ".pgm", "-resize", f"{percent}%", "-bordercolor",
+                    "white", "-border", "20", enlarged], check=True)
+    return tool(["tesseract", enlarged, "-", "--psm", "7",
+                 "-c", "tessedit_char_whitelist=0123456789."], text=True).strip()
 
 
 def press_calculate(program, how):
@@ -303,8 +328,7 @@ def main():
             (COLOURS_KEY, name, " ".join(map(str, colour)))
             for name, colour in REGISTRY_COLOURS.items()])
 
-    program = Program(arguments.program, output_dir, scale)
-    try:
+    with started(arguments.program, output_dir, scale) as program:
         expected = (round(FORM1[2] * scale), round(FORM1[3] * scale))
         if check(abs(program.width - expected[0]) <= 1 and abs(program.height - expected[1]) <= 1,
                  f"the window is {program.width} × {program.height}, not {expected[0]} × "
@@ -314,13 +338,8 @@ def main():
         run_cases(program, cases)
         if arguments.colours:
             check_colours(program)
-        screenshot = os.path.join(output_dir, "window.png")
-        program.display.screenshot(program.window, screenshot)
-        print(f"window screenshot: {screenshot}")
-        if program.close():
-            print("ok: the close box ends the program with status 0")
-    finally:
-        program.stop()
+        program.keep_window()
+        program.close()
 
 
 if __name__ == "__main__":
