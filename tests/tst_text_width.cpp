@@ -526,8 +526,12 @@ void TestTextWidth::manySpacesAtLineEnd()
 {
     const QFont font = fontOf(u"DejaVu Sans"_s, 9);
     const QFontMetricsF metrics(font);
-    const QString word(700'000, u'W');
+    // A word that ends short of a layout line by less than the spaces after it are wide, in
+    // whatever advance the platform's font engine gives W.
     const QString spaces(70'000, u' ');
+    const double room = metrics.horizontalAdvance(spaces) / 2;
+    const QString word(qsizetype((widestLayoutLine(font) - room) / metrics.horizontalAdvance(u'W')),
+                       u'W');
     QVERIFY(metrics.horizontalAdvance(word) < widestLayoutLine(font));
     QVERIFY(metrics.horizontalAdvance(word + spaces) > widestLayoutLine(font));
     const QString text = word + spaces + u'W';
@@ -581,6 +585,11 @@ void TestTextWidth::tabAfterLineBreak()
     const QFont font = fontOf(u"DejaVu Sans"_s, 9);
     const QFontMetricsF metrics(font);
     const double ink = metrics.boundingRect(glyph).right() - metrics.horizontalAdvance(glyph);
+#if defined(Q_OS_WIN)
+    // Windows's font engines give the face whole-pixel advances, and less ink past them.
+    if (ink <= 0.75)
+        QSKIP("the face at this size has no ink 0.75 pixel past the glyph's advance here");
+#endif
     QVERIFY(ink > 0.75);
     const QString word =
         QString(qsizetype(widestLayoutLine(font) / metrics.horizontalAdvance(glyph) * 1.1), glyph) +
@@ -599,6 +608,10 @@ void TestTextWidth::tabAfterLineBreak()
                 text = letters + word + u"\ta"_s;
         }
     }
+#if defined(Q_OS_WIN)
+    if (text.isEmpty())
+        QSKIP("whole-pixel advances put no pen between 5/8 and 3/4 pixel short of a tab stop");
+#endif
     QVERIFY(!text.isEmpty());
     const double whole = metrics.horizontalAdvance(text);
     const double beforeTab = metrics.horizontalAdvance(text.chopped(2));
